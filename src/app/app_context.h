@@ -1,0 +1,24 @@
+#pragma once
+
+#include "embedded_assets.h"
+
+#include <QImage>
+#include <QString>
+
+// What the program is started with: its identity, its packed files, its icon.
+struct AppContext {
+  QString product_name;
+  QString version;
+  QString identifier;
+  QString description;
+  tavi::EmbeddedAssets assets;
+  QImage default_window_icon;  // null when the icon could not be read
+};
+
+AppContext generate_app_context(tavi::EmbeddedAssets assets);
+
+// Builds the context on a thread of its own with an 8 MiB stack.
+AppContext build_context_on_large_stack(tavi::EmbeddedAssets assets);
+
+// Ends start-up: "Tavilab Hub" and the error on standard error, exit code 101.
+[[noreturn]] void fatal_start_up_error(const QString& error);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "embedded_assets.h"
+
+#include <QWebEngineUrlSchemeHandler>
+
+// Serves both page views from the packed files.
+class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+  AssetSchemeHandler(const tavi::EmbeddedAssets& assets, QObject* parent);
+
+  // Must run before the application object exists.
+  static void register_scheme();
+  static QUrl page_url(const QString& page);
+
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+private:
+  const tavi::EmbeddedAssets& assets_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "command_line.h"
+
+#include <QLocalServer>
+#include <QObject>
+
+#include <functional>
+
+// One running copy per user: a later launch hands its working directory and
+// command line to the running copy over a local socket and ends.
+class SingleInstance : public QObject {
+public:
+  using LaterLaunchHandler = std::function<void(tavi::CommandLine args, QString working_directory)>;
+
+  explicit SingleInstance(QObject* parent = nullptr);
+
+  // True when a running copy took the command line; false when this copy now
+  // listens as the running one.
+  bool hand_over_or_listen(const tavi::CommandLine& args);
+  void on_later_launch(LaterLaunchHandler handler) { handler_ = std::move(handler); }
+
+  static QString server_name();
+
+private:
+  bool hand_over(const tavi::CommandLine& args);
+  void accept();
+
+  QLocalServer server_;
+  LaterLaunchHandler handler_;
+};

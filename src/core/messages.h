@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Every fixed user-facing text of the failure record, in one place.
+namespace tavi::messages {
+
+inline constexpr std::string_view offline = "Can’t reach Tavilab. Check your connection.";
+inline constexpr std::string_view sign_in_again = "Please sign in again.";
+inline constexpr std::string_view wrong_login = "Wrong email or password.";
+inline constexpr std::string_view wrong_mfa_code = "That code didn’t work. Check the app and try again.";
+inline constexpr std::string_view signup_failed = "Couldn’t create the account.";
+inline constexpr std::string_view web_link_broken = "That sign in link is broken. Try again.";
+inline constexpr std::string_view web_other_hub =
+    "That sign in started in another Hub. Press Continue in the Hub again.";
+inline constexpr std::string_view web_failed = "Couldn’t sign in. Try again.";
+inline constexpr std::string_view update_damaged = "The update download is damaged. Try again.";
+inline constexpr std::string_view hub_current = "The Hub is up to date";
+inline constexpr std::string_view update_cancelled = "Update cancelled";
+inline constexpr std::string_view elevation_refused =
+    "Windows didn’t give the Hub permission to change the plug-ins folder.";
+inline constexpr std::string_view unknown_plugin = "Unknown plugin";
+inline constexpr std::string_view no_vst3_inside = "No VST3 plugin inside the download";
+inline constexpr std::string_view bad_method = "Bad method";
+inline constexpr std::string_view folder_change_failed = "Couldn’t change the plug-ins folder.";
+
+inline std::string http_status(int status) {
+  return "Something went wrong (" + std::to_string(status) + ").";
+}
+inline std::string download_failed(int status) {
+  return "Download failed (" + std::to_string(status) + ")";
+}
+inline std::string not_for_windows(std::string_view plugin) {
+  return std::string(plugin) + " isn’t out for Windows yet.";
+}
+inline std::string digest_missing(std::string_view plugin, std::string_view support_address) {
+  return std::string(plugin) + " can’t be checked, so it wasn’t installed. Write to " +
+         std::string(support_address) + ".";
+}
+inline std::string download_damaged(std::string_view plugin) {
+  return std::string(plugin) + " VST3 download is damaged. Try again.";
+}
+inline std::string no_package(std::string_view site_host) {
+  return "This update can’t be installed from the Hub. Get it at " + std::string(site_host) +
+         "/download.";
+}
+inline std::string unknown_call(std::string_view call) {
+  return "Unknown call " + std::string(call);
+}
+inline std::string no_download(std::string_view plugin) {
+  return "No download for " + std::string(plugin);
+}
+inline std::string folder_change_failed_with(std::string_view error) {
+  return "Couldn’t change the plug-ins folder: " + std::string(error);
+}
+inline std::string open_at_login_refused(std::string_view error) {
+  return "Windows didn’t let the Hub change Open at Login: " + std::string(error);
+}
+
+}  // namespace tavi::messages
