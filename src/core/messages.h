@@ -24,6 +24,7 @@ inline constexpr std::string_view unknown_plugin = "Unknown plugin";
 inline constexpr std::string_view no_vst3_inside = "No VST3 plugin inside the download";
 inline constexpr std::string_view bad_method = "Bad method";
 inline constexpr std::string_view folder_change_failed = "Couldn’t change the plug-ins folder.";
+inline constexpr std::string_view path_not_utf8 = "path contains invalid UTF-8 characters";
 
 inline std::string http_status(int status) {
   return "Something went wrong (" + std::to_string(status) + ").";

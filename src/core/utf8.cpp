@@ -52,4 +52,50 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    Sequence sequence = next_sequence(bytes);
+    if (!sequence.valid) return false;
+    bytes.remove_prefix(sequence.length);
+  }
+  return true;
+}
+
+std::optional<Scalar> first_scalar(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  Sequence sequence = next_sequence(text);
+  if (!sequence.valid) return std::nullopt;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  static constexpr unsigned lead_bits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  char32_t value = byte(0) & lead_bits[sequence.length - 1];
+  for (std::size_t i = 1; i < sequence.length; ++i) value = (value << 6) | (byte(i) & 0x3F);
+  return Scalar{value, sequence.length};
+}
+
+bool is_unicode_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+std::string_view trim_unicode_white_space(std::string_view text) {
+  while (auto scalar = first_scalar(text)) {
+    if (!is_unicode_white_space(scalar->value)) break;
+    text.remove_prefix(scalar->length);
+  }
+  // From the end: white space is at most three bytes long, so look back up to three.
+  for (bool trimmed = true; trimmed && !text.empty();) {
+    trimmed = false;
+    for (std::size_t length = 1; length <= 3 && length <= text.size(); ++length) {
+      auto scalar = first_scalar(text.substr(text.size() - length));
+      if (scalar && scalar->length == length && is_unicode_white_space(scalar->value)) {
+        text.remove_suffix(length);
+        trimmed = true;
+        break;
+      }
+    }
+  }
+  return text;
+}
+
 }  // namespace tavi
