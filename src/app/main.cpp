@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
   main_window.resize(1040, 680);
   main_window.setMinimumSize(960, 620);
   main_window.load(AssetSchemeHandler::page_url(QStringLiteral("index.html")));
-  single_instance.on_later_launch([&](tavi::CommandLine, QString) {
+  single_instance.on_later_launch([&](tavi::CommandLine later_args, QString) {
+    if (tavi::later_launch_action(later_args).action == tavi::LaterLaunch::Action::keep_windows) {
+      return;
+    }
     main_window.show();
     main_window.raise();
     main_window.activateWindow();
