@@ -1,5 +1,7 @@
 #include "bundle_identity.h"
 
+#include "json_members.h"
+
 namespace tavi {
 
 std::string bundle_id_for(std::string_view product_name) {
@@ -15,14 +17,9 @@ std::string bundle_id_for(std::string_view product_name) {
 }
 
 std::string product_bundle_id(const nlohmann::json& record) {
-  auto text_member = [&](const char* key) -> const nlohmann::json* {
-    if (!record.is_object()) return nullptr;
-    auto it = record.find(key);
-    return it != record.end() && it->is_string() ? &*it : nullptr;
-  };
-  if (const auto* bundle_id = text_member("bundleId")) return bundle_id->get<std::string>();
-  const auto* id = text_member("id");
-  return bundle_id_for(id ? id->get_ref<const std::string&>() : std::string_view());
+  const nlohmann::json& bundle_id = member_or_null(record, "bundleId");
+  if (bundle_id.is_string()) return bundle_id.get<std::string>();
+  return bundle_id_for(text_member(record, "id"));
 }
 
 }  // namespace tavi

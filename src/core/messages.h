@@ -55,6 +55,12 @@ inline std::string no_download(std::string_view plugin) {
 inline std::string folder_change_failed_with(std::string_view error) {
   return "Couldn’t change the plug-ins folder: " + std::string(error);
 }
+inline std::string archive_entry_outside(std::string_view entry) {
+  return "The archive entry " + std::string(entry) + " leads outside its folder";
+}
+inline std::string archive_entry_link(std::string_view entry) {
+  return "The archive entry " + std::string(entry) + " is a link";
+}
 inline std::string open_at_login_refused(std::string_view error) {
   return "Windows didn’t let the Hub change Open at Login: " + std::string(error);
 }

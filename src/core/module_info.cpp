@@ -1,5 +1,6 @@
 #include "module_info.h"
 
+#include "json_members.h"
 #include "strict_json.h"
 #include "utf8.h"
 
@@ -15,17 +16,9 @@ bool closes_next(std::string_view rest) {
   return !rest.empty() && (rest.front() == '}' || rest.front() == ']');
 }
 
-// The member of an object, or null.
-const nlohmann::json& member(const nlohmann::json& value, const char* key) {
-  static const nlohmann::json none;
-  if (!value.is_object()) return none;
-  auto it = value.find(key);
-  return it == value.end() ? none : *it;
-}
-
-// Whether the object's member is exactly this text (the pointer /key of RFC 6901).
+// Whether the object's member is exactly this text.
 bool is_text(const nlohmann::json& object, const char* key, std::string_view text) {
-  const nlohmann::json& value = member(object, key);
+  const nlohmann::json& value = member_or_null(object, key);
   return value.is_string() && value.get_ref<const std::string&>() == text;
 }
 
@@ -63,12 +56,11 @@ std::optional<ModuleInfo> read_module_info(std::string_view text) {
   std::optional<nlohmann::json> module = parse_strict_json(drop_trailing_commas(text));
   if (!module || !module->is_object()) return std::nullopt;
 
-  if (!is_text(member(*module, "Factory Info"), "Vendor", maker_vendor)) return std::nullopt;
-
-  const nlohmann::json& name = member(*module, "Name");
-  if (!name.is_string() || name.get_ref<const std::string&>().empty()) return std::nullopt;
-  const nlohmann::json& version = member(*module, "Version");
-  return ModuleInfo{name.get<std::string>(), version.is_string() ? version.get<std::string>() : "0"};
+  // The JSON pointer "/Factory Info/Vendor".
+  if (!is_text(member_or_null(*module, "Factory Info"), "Vendor", maker_vendor)) return std::nullopt;
+  std::string name = text_member(*module, "Name");
+  if (name.empty()) return std::nullopt;
+  return ModuleInfo{std::move(name), text_member(*module, "Version", "0")};
 }
 
 }  // namespace tavi

@@ -1,0 +1,25 @@
+#include "plugin_services.h"
+
+#include "service_settings.h"
+#include "shell.h"
+
+namespace tavi {
+
+PluginServices system_plugin_services(
+    std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page,
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
+    std::function<void(int exit_code)> exit_app) {
+  const ServiceSettings& settings = service_settings();
+  return PluginServices{service_api(),
+                        http_client(),
+                        settings.site_address,
+                        settings.site_host,
+                        std::move(emit_to_page),
+                        platform::system_elevated_runner(),
+                        platform::move_to_trash,
+                        platform::start_installer_elevated,
+                        std::move(run_after),
+                        std::move(exit_app)};
+}
+
+}  // namespace tavi

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "api.h"
+#include "elevation.h"
+#include "http_client.h"
+#include "placement.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavi {
+
+// What the library, plug-in and hub-update calls need from the running hub. The
+// program fills it with system_plugin_services(); tests put fakes in its place.
+struct PluginServices {
+  Api& api;
+  HttpClient& http;          // plain downloads, without authorisation
+  std::string site_address;  // "https://tavilab.com"
+  std::string site_host;     // "tavilab.com"
+  // Sends an event to the main page ("progress", "hubProgress").
+  std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page;
+  platform::ElevatedRunner& elevation;
+  TrashMover move_to_trash;
+  // Starts the hub's installer elevated, without waiting for it.
+  std::function<platform::OsStatus(const std::filesystem::path& installer, const std::string& arguments)>
+      start_installer;
+  // Runs a task once after a delay, on the runtime's timer.
+  std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after;
+  // Ends the application in order with this exit code.
+  std::function<void(int exit_code)> exit_app;
+};
+
+// The process's API, HTTP client, site, elevation, Recycle Bin and installer start, with
+// the running hub's event sender, timer and exit.
+PluginServices system_plugin_services(
+    std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page,
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
+    std::function<void(int exit_code)> exit_app);
+
+}  // namespace tavi
