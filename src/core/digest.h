@@ -33,7 +33,4 @@ std::string lower_hex(const Sha256::Digest& digest);
 // Bytes from the operating system's cryptographically secure source.
 std::string secure_random_bytes(std::size_t count);
 
-// RFC 4648 URL-safe alphabet ("-", "_"), no "=" padding.
-std::string base64url(std::string_view bytes);
-
 }  // namespace tavi

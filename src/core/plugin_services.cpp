@@ -6,7 +6,7 @@
 namespace tavi {
 
 PluginServices system_plugin_services(
-    std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page,
+    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page,
     std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
     std::function<void(int exit_code)> exit_app) {
   const ServiceSettings& settings = service_settings();

@@ -23,7 +23,7 @@ struct PluginServices {
   std::string site_address;  // "https://tavilab.com"
   std::string site_host;     // "tavilab.com"
   // Sends an event to the main page ("progress", "hubProgress").
-  std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page;
+  std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page;
   platform::ElevatedRunner& elevation;
   TrashMover move_to_trash;
   // Starts the hub's installer elevated, without waiting for it.
@@ -38,7 +38,7 @@ struct PluginServices {
 // The process's API, HTTP client, site, elevation, Recycle Bin and installer start, with
 // the running hub's event sender, timer and exit.
 PluginServices system_plugin_services(
-    std::function<void(std::string_view event, const nlohmann::json& payload)> emit_to_page,
+    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page,
     std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
     std::function<void(int exit_code)> exit_app);
 

@@ -1,6 +1,7 @@
 #include "web_sign_in.h"
 
 #include "account_calls.h"
+#include "base64url.h"
 #include "digest.h"
 #include "messages.h"
 
@@ -20,11 +21,11 @@ bool names_sign_in_host(const Url& link) {
 
 }  // namespace
 
-std::string make_code_verifier() { return base64url(secure_random_bytes(32)); }
+std::string make_code_verifier() { return base64url_encode(secure_random_bytes(32)); }
 
 std::string code_challenge(std::string_view verifier) {
   Sha256::Digest digest = Sha256::of(verifier);
-  return base64url(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  return base64url_encode(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
 }
 
 std::string web_sign_in_url(std::string_view site_address, std::string_view challenge,
