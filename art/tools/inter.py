@@ -2,14 +2,15 @@
 
 Debian ships Inter only as static instances. Regular and Bold become the two masters
 of a weight axis; the few glyphs whose outlines differ in structure between the two
-take, in the bold master, the regular outline grown outward by the stem difference,
-so every glyph interpolates."""
+take, in the bold master, the regular outline made bold (see make_compatible), so
+every glyph interpolates."""
 import math
 import pathlib
 import tempfile
 
 from fontTools import subset
 from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, SourceDescriptor
+from fontTools.pens.boundsPen import ControlBoundsPen
 from fontTools.pens.recordingPen import RecordingPen
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.ttLib import TTFont
@@ -56,10 +57,11 @@ def shape_of(glyph_set, name):
     return [[op for op, _ in c] for c in contours(glyph_set, name)]
 
 
-def grown(glyph_set, name, amount, shift):
-    """The outline moved outward by amount along each on-curve point's normal (fill on
-    the left of the path, as in CFF); control points follow their on-curve point."""
-    pen = T2CharStringPen(0, None)
+def grown(glyph_set, name, amount):
+    """The outline's contours moved outward by amount along each on-curve point's normal
+    (fill on the left of the path, as in CFF); control points follow their on-curve
+    point. Gives, per contour, its segments as (op, points)."""
+    result = []
     for contour in contours(glyph_set, name):
         ons = [contour[0][1][0]] + [args[-1] for op, args in contour[1:]]
         if len(ons) > 1 and ons[-1] == ons[0]:
@@ -77,18 +79,38 @@ def grown(glyph_set, name, amount, shift):
             nx, ny = nx / length, ny / length
             cos_half = max(0.5, nx * t_in[1] - ny * t_in[0])
             moves.append((nx * amount / cos_half, ny * amount / cos_half))
+
         def moved(point, index):
             dx, dy = moves[index % n]
-            return (point[0] + dx + shift, point[1] + dy)
-        index = 0
-        pen.moveTo(moved(contour[0][1][0], 0))
-        for op, args in contour[1:]:
+            return (point[0] + dx, point[1] + dy)
+
+        segments = [("moveTo", [moved(contour[0][1][0], 0)])]
+        for index, (op, args) in enumerate(contour[1:]):
             if op == "curveTo":
                 c1, c2, end = args
-                pen.curveTo(moved(c1, index), moved(c2, index + 1), moved(end, index + 1))
+                segments.append((op, [moved(c1, index), moved(c2, index + 1),
+                                      moved(end, index + 1)]))
             else:
-                pen.lineTo(moved(args[-1], index + 1))
-            index += 1
+                segments.append(("lineTo", [moved(args[-1], index + 1)]))
+        result.append(segments)
+    return result
+
+
+def fitted(outline, target_bounds, width):
+    """A charstring of the outline scaled and moved onto target_bounds."""
+    points = [p for contour in outline for _, ps in contour for p in ps]
+    x0, y0 = min(p[0] for p in points), min(p[1] for p in points)
+    x1, y1 = max(p[0] for p in points), max(p[1] for p in points)
+    tx0, ty0, tx1, ty1 = target_bounds
+    sx, sy = (tx1 - tx0) / ((x1 - x0) or 1), (ty1 - ty0) / ((y1 - y0) or 1)
+
+    def place(p):
+        return (tx0 + (p[0] - x0) * sx, ty0 + (p[1] - y0) * sy)
+
+    pen = T2CharStringPen(width, None)
+    for contour in outline:
+        for op, ps in contour:
+            getattr(pen, op)(*[place(p) for p in ps])
         pen.closePath()
     return pen
 
@@ -99,7 +121,8 @@ def normalised(x, y):
 
 
 def make_compatible(regular, bold):
-    """Bold master glyphs whose structure differs from the regular one are redrawn."""
+    """Bold master glyphs whose structure differs from the regular one are redrawn: the
+    regular outline grown by half the stem difference, fitted to the bold glyph's box."""
     reg_set, bold_set = regular.getGlyphSet(), bold.getGlyphSet()
     cff = bold["CFF "].cff
     top = cff.topDictIndex[0]
@@ -109,12 +132,11 @@ def make_compatible(regular, bold):
     for name in regular.getGlyphOrder():
         if shape_of(reg_set, name) == shape_of(bold_set, name):
             continue
-        reg_advance = regular["hmtx"][name][0]
-        bold_advance = bold["hmtx"][name][0]
-        pen = grown(reg_set, name, stem, (bold_advance - reg_advance) / 2)
-        char_string = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
-        char_string.program.insert(0, bold_advance)
-        char_strings[name] = char_string
+        bounds = ControlBoundsPen(bold_set)
+        bold_set[name].draw(bounds)
+        width = bold["hmtx"][name][0] - top.Private.nominalWidthX
+        pen = fitted(grown(reg_set, name, stem), bounds.bounds, width)
+        char_strings[name] = pen.getCharString(private=top.Private, globalSubrs=cff.GlobalSubrs)
         fixed.append(name)
     return fixed
 
