@@ -93,6 +93,9 @@ def make(root):
     font.copyright = "Copyright 2026 Tavilab"
     font.em = ASCENT + DESCENT
     font.ascent, font.descent = ASCENT, DESCENT
+    font.os2_typoascent_add = font.os2_typodescent_add = False
+    font.os2_winascent_add = font.os2_windescent_add = False
+    font.hhea_ascent_add = font.hhea_descent_add = False
     font.os2_typoascent, font.os2_typodescent = ASCENT, -DESCENT
     font.os2_winascent, font.os2_windescent = ASCENT, DESCENT
     font.hhea_ascent, font.hhea_descent = ASCENT, -DESCENT

@@ -17,6 +17,7 @@ SHEET_FRAMES = 22
 ENTRANCE_SHEETS = (21, 22, 20)
 REST_FRAME = (338, 299)
 GRID = 13                 # frame corners snap to this many pixels
+EMOTION_OFFSETS = (-26, 13)  # emotion frames lie this close to the resting corner
 CANVAS = (-60, -60, 460, 420)
 FLIGHT_START = -1235      # the mascot's place in the first flight frame, from the landing place
 LANDING_X = 165.75
@@ -77,7 +78,7 @@ def sleepy(f, e):
 
 def surprised(f, e):
     jump = smooth(f / 6) * smooth((22 - f) / 10) if f < 22 else 0
-    return fox.posed(dy=-16 * jump, stretch=1 + 0.06 * jump - 0.02 * e, widen=1 + 0.02 * e,
+    return fox.posed(dy=-10 * jump, stretch=1 + 0.04 * jump - 0.02 * e, widen=1 + 0.02 * e,
                      ears=-9 * e, eyes="wide" if e > 0.3 else "open",
                      mouth="o" if e > 0.4 else "w", blush=mix(0.45, 0.6, e),
                      sparkle=jump * 1.1)
@@ -134,24 +135,31 @@ def flight_frames():
     return frames
 
 
-def crop(image, pose, is_rest):
-    """The frame's picture and its offset from the resting corner, corners on the grid."""
+def crop(image, pose, is_rest, snap):
+    """The frame's picture and its offset from the resting corner, corners on the grid
+    (for an emotion, `snap` keeps them within the emotion frames' range)."""
     cx, cy = CANVAS[0], CANVAS[1]
     if is_rest:
         left, top = 0, 0
         right, bottom = REST_FRAME
     else:
         x0, y0, x1, y1 = image.getbbox()
-        left = math.floor((x0 + cx) / GRID) * GRID
-        top = math.floor((y0 + cy) / GRID) * GRID
+        left = snap(math.floor((x0 + cx) / GRID) * GRID)
+        top = snap(math.floor((y0 + cy) / GRID) * GRID)
         right, bottom = x1 + cx, y1 + cy
     return image.crop((left - cx, top - cy, right - cx, bottom - cy)), left, top
 
 
-def render_frames(poses):
+def emotion_offset(offset):
+    if offset < EMOTION_OFFSETS[0]:
+        raise SystemExit(f"sprites: an emotion frame reaches {-offset} px beyond the rest")
+    return min(offset, EMOTION_OFFSETS[1])
+
+
+def render_frames(poses, snap=lambda offset: offset):
     svgs = [fox.svg(pose, box=CANVAS) for pose in poses]
     images = svgs_to_images(svgs)
-    return [crop(image, pose, pose == fox.rest()) for image, pose in zip(images, poses)]
+    return [crop(image, pose, pose == fox.rest(), snap) for image, pose in zip(images, poses)]
 
 
 def pack(frames, sheet_number):
@@ -191,7 +199,7 @@ def make(root):
     description = {"scale": SCALE, "mascot": list(fox.MASCOT), "fps": FPS, "clips": {}}
     files = []
     for name, clip in EMOTIONS.items():
-        frames = render_frames(emotion_poses(clip))
+        frames = render_frames(emotion_poses(clip), emotion_offset)
         made, places = write_sheets(folder, name, frames, [SHEET_FRAMES] * 4)
         files += made
         description["clips"][name] = places

@@ -11,14 +11,18 @@ CIRCLE = '<circle cx="9" cy="9" r="7.1"/>'
 
 
 def gear():
-    """Eight teeth between radii 5.9 and 7.6 and a hole of radius 2.3."""
+    """Eight teeth between radii 5.9 and 7.6 and a hole of radius 2.3, with the view
+    box that fits them."""
     points = []
     for tooth in range(8):
         centre = tooth * math.pi / 4
         for angle, radius in ((-0.3, 5.9), (-0.17, 7.6), (0.17, 7.6), (0.3, 5.9)):
             a = centre + angle
-            points.append(f"{9 + radius * math.cos(a):.2f} {9 + radius * math.sin(a):.2f}")
-    return f'<path d="M{"L".join(points)}Z"/><circle cx="9" cy="9" r="2.3"/>'
+            points.append((9 + radius * math.cos(a), 9 + radius * math.sin(a)))
+    reach = max(abs(c - 9) for p in points for c in p) + 0.95
+    view_box = f"{9 - reach:.2f} {9 - reach:.2f} {2 * reach:.2f} {2 * reach:.2f}"
+    path = "L".join(f"{x:.2f} {y:.2f}" for x, y in points)
+    return view_box, f'<path d="M{path}Z"/><circle cx="9" cy="9" r="2.3"/>'
 
 
 SYMBOLS = {
@@ -29,7 +33,7 @@ SYMBOLS = {
                          CIRCLE + '<path d="M5.7 9.3L7.9 11.5L12.3 6.9"/>'),
     "arrow.down.circle": ("0.95 0.95 16.1 16.1",
                           CIRCLE + '<path d="M9 5.2V12.5M5.9 9.5L9 12.6L12.1 9.5"/>'),
-    "gearshape": ("0.45 0.45 17.1 17.1", gear()),
+    "gearshape": gear(),
     "magnifyingglass": ("1.35 1.35 15.2 15.2",
                         '<circle cx="7.4" cy="7.4" r="5.1"/><path d="M11.1 11.1L15.6 15.6"/>'),
     # dots of radius 1.75: a circle of radius 0.8 under the 1.9 stroke

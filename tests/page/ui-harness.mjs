@@ -6,6 +6,7 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export const uiFolder = fileURLToPath(new URL('../../ui/', import.meta.url));
@@ -38,7 +39,7 @@ export async function serveUi() {
       response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
       response.end(body);
     } catch {
-      response.writeHead(404).end();
+      response.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -67,4 +68,21 @@ export async function openBrowser() {
       await rm(profile, { recursive: true, force: true });
     },
   };
+}
+
+// For a test file: the server, the browser and a tab on the server's origin without
+// a page (so without a content policy), opened before its tests and closed after.
+export function useUiBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serveUi();
+    env.browser = await openBrowser();
+    env.blank = await env.browser.context.newPage();
+    await env.blank.goto(env.server.origin + '/no-such-page');
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.close();
+  });
+  return env;
 }
