@@ -97,9 +97,9 @@ def splash_shot():
     """390 x 460 units, drawn at three pixels a unit: Tavi listening, among soft lights."""
     rng = random.Random(7)
     lights = "".join(
-        f'<circle cx="{rng.uniform(0, 390):.0f}" cy="{rng.uniform(0, 300):.0f}" '
-        f'r="{rng.uniform(12, 46):.0f}" fill="#fff" fill-opacity="{rng.uniform(.18, .5):.2f}"/>'
-        for _ in range(16))
+        f'<circle cx="{rng.uniform(0, 390):.0f}" cy="{rng.uniform(0, 320):.0f}" '
+        f'r="{rng.uniform(10, 40):.0f}" fill="url(#bokeh)" opacity="{rng.uniform(.4, .9):.2f}"/>'
+        for _ in range(18))
     bars_ = "".join(
         f'<rect x="{8 + i * 26}" y="{460 - h:.0f}" width="16" height="{h:.0f}" rx="8" '
         'fill="#fff" fill-opacity=".55"/>'
@@ -109,16 +109,19 @@ def splash_shot():
         '<ellipse cx="0" cy="22" rx="9" ry="7" transform="rotate(-20 0 22)"/>'
         '<rect x="6" y="-14" width="4" height="36" rx="2"/>'
         '<path d="M8 -14C18 -10 22 -4 24 6C20 0 14 -4 8 -4Z"/></g>'
-        for x, y, r in ((56, 78, -12), (318, 110, 10), (300, 30, -6)))
+        for x, y, r in ((70, 120, -12), (316, 150, 10), (292, 64, -6)))
     pose = fox.posed(eyes="happy", mouth="smile", blush=0.8, tilt=-4, ears=4)
     return (f'<svg {SVG} width="1170" height="1380" viewBox="0 0 390 460">{fox.DEFS}'
             '<defs><linearGradient id="sky" x1="0" y1="0" x2="0.4" y2="1">'
             '<stop offset="0" stop-color="#ffd3ec"/><stop offset=".55" stop-color="#f4d6ff"/>'
             '<stop offset="1" stop-color="#d9c4ff"/></linearGradient>'
-            '<filter id="soft"><feGaussianBlur stdDeviation="6"/></filter></defs>'
+            '<radialGradient id="bokeh"><stop offset="0" stop-color="#fff" stop-opacity=".75"/>'
+            '<stop offset=".7" stop-color="#fff" stop-opacity=".35"/>'
+            '<stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient></defs>'
             '<rect width="390" height="460" fill="url(#sky)"/>'
-            f'<g filter="url(#soft)">{lights}</g>{bars_}{notes}'
-            f'<g transform="translate(24 150)">{fox.head(pose)}{HEADPHONES}</g></svg>')
+            f'{lights}<circle cx="195" cy="300" r="128" fill="#fff" fill-opacity=".42"/>'
+            f'{bars_}{notes}'
+            f'<g transform="translate(62 176) scale(.8)">{fox.head(pose)}{HEADPHONES}</g></svg>')
 
 
 def crowd():

@@ -27,6 +27,8 @@ def save_png(image, path, colours=None):
     """A PNG, optionally reduced to a palette of `colours` (alpha kept)."""
     path.parent.mkdir(parents=True, exist_ok=True)
     if colours:
+        if image.getextrema()[3] == (255, 255):
+            image = image.convert("RGB")  # opaque: a palette without transparency
         image = image.quantize(colours, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
     image.save(path, optimize=True)
 
