@@ -13,7 +13,6 @@
 
 HubWindow::HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, Handlers handlers)
     : label_(QString::fromStdString(spec.label)), handlers_(std::move(handlers)) {
-  setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(QString::fromStdString(spec.title));
   setContextMenuPolicy(Qt::NoContextMenu);

@@ -45,7 +45,7 @@ public:
 
   // The table of page calls; flows of other parts add their rows before set-up.
   CallTable& calls() { return calls_; }
-  const SettingsStore& settings() const { return settings_; }
+  SettingsStore& settings() { return settings_; }
 
   // Runs once when the event loop starts; a failure is fatal.
   Status setup_app(std::optional<std::string> launch_link, bool start_hidden);

@@ -50,7 +50,8 @@ nlohmann::json SettingsStore::load_settings() const {
   return settings;
 }
 
-nlohmann::json SettingsStore::merge_settings(const nlohmann::json& patch) const {
+nlohmann::json SettingsStore::merge_settings(const nlohmann::json& patch) {
+  std::lock_guard lock(write_lock_);
   nlohmann::json current = load_settings();
   for (auto& [key, value] : patch.items()) {
     if (key != "openAtLogin") current[key] = value;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace tavi {
@@ -25,7 +26,8 @@ struct LoginItem {
 
 // The user's preferences in "settings.json", read afresh at every use and replaced
 // whole through "settings.json.tmp" and a rename, so a reader sees the old file or the
-// new one, never half of one. No lock: the last writer wins.
+// new one, never half of one. Readers take no lock; writers take turns, so two changes
+// at once neither share the temporary file nor lose each other's members.
 class SettingsStore {
 public:
   // `base`: the roaming application data folder (or "." when there is none).
@@ -33,7 +35,7 @@ public:
 
   std::filesystem::path settings_dir() const;  // created when missing
   nlohmann::json load_settings() const;        // the defaults when the file is unusable
-  nlohmann::json merge_settings(const nlohmann::json& patch) const;  // never fails
+  nlohmann::json merge_settings(const nlohmann::json& patch);  // never fails
   nlohmann::json settings_answer(nlohmann::json settings) const;
   Status set_open_at_login(bool on) const;
 
@@ -41,6 +43,7 @@ private:
   std::filesystem::path base_;
   SettingsFacts facts_;
   LoginItem login_;
+  std::mutex write_lock_;
 };
 
 // Whether "menuBar" is stored as the JSON boolean false.

@@ -143,6 +143,20 @@ TEST_F(SettingsTest, ReadersNeverSeeHalfAFile) {
   EXPECT_EQ(torn, 0);
 }
 
+TEST_F(SettingsTest, ChangesAtOnceKeepEachOthersMembers) {
+  std::vector<std::thread> writers;
+  for (int i = 0; i < 8; ++i) {
+    writers.emplace_back([this, i] {
+      for (int j = 0; j < 10; ++j) {
+        app->settings().merge_settings({{"w" + std::to_string(i) + "-" + std::to_string(j), j}});
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  nlohmann::json stored = nlohmann::json::parse(read_settings());
+  EXPECT_EQ(stored.size(), 81u);  // every member, and "formats"
+}
+
 struct StartCase {
   std::string file;
   bool hidden;
