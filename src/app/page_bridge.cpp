@@ -35,7 +35,8 @@ void PageBridge::invoke(int id, const QString& command, const QString& argument_
             Qt::QueuedConnection);
       });
   if (!accepted) {
-    answer(id, document, false, QString::fromStdString(tavi::messages::unknown_command(command.toStdString())));
+    std::string refusal = tavi::messages::unknown_command(command.toStdString());
+    answer(id, document, false, QString::fromStdString(refusal));
   }
 }
 
