@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 constexpr std::string_view installer_arguments = "/P /UPDATE /R";
 constexpr std::int64_t last_download_percent = 99;
@@ -60,7 +59,7 @@ void emit_hub_progress(PluginServices& services, std::string_view phase, std::in
 }
 
 void exit_soon(PluginServices& services) {
-  services.run_after(400ms, [exit_app = services.exit_app] { exit_app(0); });
+  services.runtime.after(Seconds(0.4), [exit_app = services.exit_app] { exit_app(0); });
 }
 
 Result<json> install_hub_update(PluginServices& services) {

@@ -46,14 +46,4 @@ Result<json> assemble_library(PluginServices& services) {
   return json{{"me", std::move(**me)}, {"plugins", library_plugins(*catalog, *installed, services.site_address)}};
 }
 
-std::optional<json> find_plugin(const json& library, std::string_view id) {
-  const json& plugins = member_or_null(library, "plugins");
-  if (!plugins.is_array()) return std::nullopt;
-  for (const json& record : plugins) {
-    const json& record_id = member_or_null(record, "id");
-    if (record_id.is_string() && record_id.get_ref<const std::string&>() == id) return record;
-  }
-  return std::nullopt;
-}
-
 }  // namespace tavi

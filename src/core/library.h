@@ -21,7 +21,4 @@ Result<nlohmann::json> assemble_library(PluginServices& services);
 nlohmann::json library_plugins(const nlohmann::json& catalog, const InstalledMap& installed,
                                std::string_view site_address);
 
-// The first plug-in record of the library whose "id" is exactly the id.
-std::optional<nlohmann::json> find_plugin(const nlohmann::json& library, std::string_view id);
-
 }  // namespace tavi

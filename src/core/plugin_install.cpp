@@ -9,6 +9,7 @@
 #include "folder_ops.h"
 #include "folders.h"
 #include "json_members.h"
+#include "call_table.h"
 #include "library.h"
 #include "messages.h"
 #include "unpacked_bundle.h"

@@ -6,8 +6,7 @@
 namespace tavi {
 
 PluginServices system_plugin_services(
-    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page,
-    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
+    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page, Runtime& runtime,
     std::function<void(int exit_code)> exit_app) {
   const ServiceSettings& settings = service_settings();
   return PluginServices{service_api(),
@@ -18,7 +17,7 @@ PluginServices system_plugin_services(
                         platform::system_elevated_runner(),
                         platform::move_to_trash,
                         platform::start_installer_elevated,
-                        std::move(run_after),
+                        runtime,
                         std::move(exit_app)};
 }
 

@@ -4,10 +4,10 @@
 #include "elevation.h"
 #include "http_client.h"
 #include "placement.h"
+#include "runtime.h"
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,17 +29,15 @@ struct PluginServices {
   // Starts the hub's installer elevated, without waiting for it.
   std::function<platform::OsStatus(const std::filesystem::path& installer, const std::string& arguments)>
       start_installer;
-  // Runs a task once after a delay, on the runtime's timer.
-  std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after;
+  Runtime& runtime;  // the exit after the hub's installer has started
   // Ends the application in order with this exit code.
   std::function<void(int exit_code)> exit_app;
 };
 
 // The process's API, HTTP client, site, elevation, Recycle Bin and installer start, with
-// the running hub's event sender, timer and exit.
+// the running hub's event sender, runtime and exit.
 PluginServices system_plugin_services(
-    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page,
-    std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> run_after,
+    std::function<void(const std::string& event, const nlohmann::json& payload)> emit_to_page, Runtime& runtime,
     std::function<void(int exit_code)> exit_app);
 
 }  // namespace tavi

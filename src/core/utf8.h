@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,5 +27,8 @@ bool is_unicode_white_space(char32_t c);
 
 // The text without Unicode white space at either end.
 std::string_view trim_unicode_white_space(std::string_view text);
+
+// A path as UTF-8 text; what cannot be represented becomes U+FFFD.
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace tavi

@@ -78,7 +78,7 @@ InstalledMap installed_versions(const std::vector<InstalledBundle>& bundles) {
     auto [entry, inserted] = installed.try_emplace(bundle.bundle_id);
     nlohmann::json& info = entry->second;
     if (inserted) {
-      info = {{"formats", {{"vst3", utf8_lossy(bundle.path.string())}}}, {"version", bundle.version}};
+      info = {{"formats", {{"vst3", path_text(bundle.path)}}}, {"version", bundle.version}};
       continue;
     }
     const nlohmann::json& known = info["version"];

@@ -47,7 +47,7 @@ double timed_command(const std::string& command) {
   return seconds_since(start);
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string shell_word(const fs::path& path) { return "'" + path.string() + "'"; }
 
 struct Bench {
   LocalService service;
@@ -60,6 +60,11 @@ struct Bench {
       return tavi::platform::OsError{1, "no elevation in benchmarks"};
     }
   } elevation;
+  struct NoTimers : tavi::Runtime {
+    void spawn(Task) override {}
+    void after(tavi::Seconds, Task) override {}
+    Clock::time_point now() override { return Clock::now(); }
+  } runtime;
   tavi::PluginServices services{api,
                                 service.client(),
                                 service.site(),
@@ -68,7 +73,7 @@ struct Bench {
                                 elevation,
                                 tavi::platform::move_to_trash,
                                 [](const fs::path&, const std::string&) -> tavi::platform::OsStatus { return tavi::platform::Done{}; },
-                                [](std::chrono::milliseconds, std::function<void()>) {},
+                                runtime,
                                 [](int) {}};
 
   Bench() {
@@ -92,10 +97,10 @@ int install_benchmark(int megabytes) {
 
   // The same work with the usual tools: download, digest, unpack, copy into place.
   const fs::path zip = tools / "vst3.zip";
-  double curl = timed_command("curl -s --cacert " + quoted(bench.service.ca()) + " -o " + quoted(zip) + " " + url);
-  double sha = timed_command("sha256sum " + quoted(zip) + " >/dev/null");
-  double unzip = timed_command("unzip -q " + quoted(zip) + " -d " + quoted(tools / "vst3"));
-  double copy = timed_command("cp -r " + quoted(tools / "vst3" / "Vantor.vst3") + " " + quoted(tools / "target"));
+  double curl = timed_command("curl -s --cacert " + shell_word(bench.service.ca()) + " -o " + shell_word(zip) + " " + url);
+  double sha = timed_command("sha256sum " + shell_word(zip) + " >/dev/null");
+  double unzip = timed_command("unzip -q " + shell_word(zip) + " -d " + shell_word(tools / "vst3"));
+  double copy = timed_command("cp -r " + shell_word(tools / "vst3" / "Vantor.vst3") + " " + shell_word(tools / "target"));
   double tools_total = curl + sha + unzip + copy;
 
   long idle_kib = status_kib("VmRSS");

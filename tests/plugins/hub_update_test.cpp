@@ -5,7 +5,6 @@ namespace tavi::testing {
 namespace {
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
 class HubUpdate : public PluginCallTest {
 protected:
@@ -54,10 +53,9 @@ TEST_F(HubUpdate, DownloadsChecksAndStartsTheInstallerThenEnds) {
   EXPECT_EQ(hub_progress(), (std::vector<std::string>{R"({"pct":0,"phase":"download"})",
                                                       R"({"pct":99,"phase":"download"})",
                                                       R"({"pct":100,"phase":"install"})"}));
-  ASSERT_EQ(timers.size(), 1u);
-  EXPECT_EQ(timers[0].first, 400ms);
-  EXPECT_TRUE(exits.empty()) << "not before the timer";
-  timers[0].second();
+  runtime.run_until(0.399);
+  EXPECT_TRUE(exits.empty()) << "not before 0.4 s";
+  runtime.run_until(0.4);
   EXPECT_EQ(exits, std::vector<int>{0});
 }
 
@@ -118,7 +116,7 @@ TEST_F(HubUpdate, ADeclinedPromptIsCancelledAndTheHubStays) {
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), HubError("Update cancelled", "cancelled"));
   EXPECT_TRUE(fs::exists(update_folder() / "Tavilab-Hub-1.2.0-setup.exe"));
-  EXPECT_TRUE(timers.empty());
+  EXPECT_EQ(runtime.pending(), 0u);
 }
 
 TEST_F(HubUpdate, ADownloadThatFails) {

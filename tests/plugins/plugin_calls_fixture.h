@@ -3,13 +3,13 @@
 // The library, plug-in and hub-update calls against the local service, with a VST3 folder,
 // a temporary folder and a Trash of the test's own, and the hub's hooks recorded.
 
+#include "fake_host.h"
 #include "plugin_fixture.h"
 #include "plugin_services.h"
 #include "service_fixture.h"
 #include "shell.h"
 
 #include <cerrno>
-#include <chrono>
 #include <mutex>
 
 namespace tavi::testing {
@@ -72,7 +72,7 @@ protected:
   std::vector<std::pair<std::string, nlohmann::json>> events;
   std::vector<std::pair<fs::path, std::string>> installers_started;
   bool installer_start_fails = false;
-  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+  testing_fakes::ManualRuntime runtime;
   std::vector<int> exits;
 
   PluginServices services{
@@ -91,7 +91,7 @@ protected:
         if (installer_start_fails) return platform::OsError{ECANCELED, "declined"};
         return platform::Done{};
       },
-      [this](std::chrono::milliseconds delay, std::function<void()> task) { timers.emplace_back(delay, task); },
+      runtime,
       [this](int code) { exits.push_back(code); },
   };
 };

@@ -38,15 +38,5 @@ TEST(Library, CompletesEachRecord) {
   EXPECT_EQ(plugins[3]["formats"], json::object());
 }
 
-TEST(Library, FindsAPluginByItsExactId) {
-  json library = {{"me", {{"name", "Ada"}}},
-                  {"plugins", json::parse(R"([7, {"id": 3}, {"id": "pelmar", "n": 1}, {"id": "pelmar", "n": 2}])")}};
-  EXPECT_EQ((*find_plugin(library, "pelmar"))["n"], 1);
-  EXPECT_EQ(find_plugin(library, "Pelmar"), std::nullopt);
-  EXPECT_EQ(find_plugin(library, "3"), std::nullopt);
-  EXPECT_EQ(find_plugin(json(), "pelmar"), std::nullopt);
-  EXPECT_EQ(find_plugin(json{{"plugins", json::object()}}, "pelmar"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace tavi
