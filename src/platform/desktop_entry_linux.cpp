@@ -21,12 +21,23 @@ std::string escape_value(std::string_view value) {
   std::string escaped;
   for (std::size_t i = 0; i < value.size(); ++i) {
     switch (value[i]) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      case ' ': escaped += i == 0 ? "\\s" : " "; break;
-      default: escaped += value[i];
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case ' ':
+        escaped += i == 0 ? "\\s" : " ";
+        break;
+      default:
+        escaped += value[i];
     }
   }
   return escaped;

@@ -1,9 +1,8 @@
-#include "elevation.h"
-
-#include "spawn_linux.h"
-
 #include <cerrno>
 #include <sstream>
+
+#include "elevation.h"
+#include "spawn_linux.h"
 
 namespace tavi::platform {
 namespace {
@@ -22,7 +21,7 @@ OsResult<pid_t> start_with_pkexec(const std::filesystem::path& program,
 }
 
 class PkexecRunner final : public ElevatedRunner {
-public:
+ public:
   OsResult<int> run_and_wait(const std::filesystem::path& program,
                              const std::vector<std::string>& args) override {
     auto pid = start_with_pkexec(program, args);
@@ -30,9 +29,12 @@ public:
     auto code = wait_for_exit(std::get<pid_t>(pid));
     if (auto* error = std::get_if<OsError>(&code)) return *error;
     switch (std::get<int>(code)) {
-      case pkexec_dismissed: return os_error(ECANCELED);
-      case pkexec_not_authorised: return os_error(EACCES);
-      default: return code;
+      case pkexec_dismissed:
+        return os_error(ECANCELED);
+      case pkexec_not_authorised:
+        return os_error(EACCES);
+      default:
+        return code;
     }
   }
 };

@@ -1,7 +1,3 @@
-#include "folders.h"
-
-#include "xdg_dirs_linux.h"
-
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
@@ -9,6 +5,9 @@
 
 #include <cstdlib>
 #include <system_error>
+
+#include "folders.h"
+#include "xdg_dirs_linux.h"
 
 namespace tavi::platform {
 namespace {
@@ -66,7 +65,8 @@ OsStatus copy_file(const fs::path& from, const fs::path& to) {
 MarkerMutex::MarkerMutex() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const fs::path folder = runtime && *runtime ? fs::path(runtime) : temporary_folder();
-  const int fd = ::open((folder / "com.tavilab.hub.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd =
+      ::open((folder / "com.tavilab.hub.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   ::flock(fd, LOCK_EX | LOCK_NB);
   handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);

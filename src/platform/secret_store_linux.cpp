@@ -1,19 +1,24 @@
-#include "secret_store.h"
+#include <libsecret/secret.h>
 
 #include "glib_linux.h"
-
-#include <libsecret/secret.h>
+#include "secret_store.h"
 
 namespace tavi::platform {
 namespace {
 
-const SecretSchema credential_schema = {
-    "com.tavilab.hub.Credential",
-    SECRET_SCHEMA_NONE,
-    {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+const SecretSchema credential_schema = {"com.tavilab.hub.Credential",
+                                        SECRET_SCHEMA_NONE,
+                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+                                        0,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr,
+                                        nullptr};
 
 struct SecretValueUnref {
   void operator()(SecretValue* value) const { secret_value_unref(value); }
@@ -21,13 +26,13 @@ struct SecretValueUnref {
 
 // The Secret Service through libsecret, one item per (service, user).
 class SecretServiceStore final : public SecretStore {
-public:
+ public:
   OsResult<std::optional<std::string>> read(const std::string& service,
                                             const std::string& user) override {
     GError* error = nullptr;
-    std::unique_ptr<SecretValue, SecretValueUnref> value(secret_password_lookup_binary_sync(
-        &credential_schema, nullptr, &error, "service", service.c_str(), "user", user.c_str(),
-        nullptr));
+    std::unique_ptr<SecretValue, SecretValueUnref> value(
+        secret_password_lookup_binary_sync(&credential_schema, nullptr, &error, "service",
+                                           service.c_str(), "user", user.c_str(), nullptr));
     if (error) return glib_error(*GErrorPtr(error));
     if (!value) return std::optional<std::string>();
     gsize length = 0;
@@ -41,9 +46,9 @@ public:
         secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
     const std::string label = user + "." + service;
     GError* error = nullptr;
-    secret_password_store_binary_sync(&credential_schema, SECRET_COLLECTION_DEFAULT,
-                                      label.c_str(), value.get(), nullptr, &error, "service",
-                                      service.c_str(), "user", user.c_str(), nullptr);
+    secret_password_store_binary_sync(&credential_schema, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                      value.get(), nullptr, &error, "service", service.c_str(),
+                                      "user", user.c_str(), nullptr);
     if (error) return glib_error(*GErrorPtr(error));
     return Done{};
   }

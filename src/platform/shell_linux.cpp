@@ -1,9 +1,8 @@
-#include "shell.h"
+#include <gio/gio.h>
 
 #include "glib_linux.h"
+#include "shell.h"
 #include "spawn_linux.h"
-
-#include <gio/gio.h>
 
 namespace tavi::platform {
 

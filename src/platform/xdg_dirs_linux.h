@@ -1,8 +1,8 @@
 #pragma once
 
-#include "os_error.h"
-
 #include <filesystem>
+
+#include "os_error.h"
 
 namespace tavi::platform {
 
