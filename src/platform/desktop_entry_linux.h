@@ -1,12 +1,12 @@
 #pragma once
 
+#include "os_error.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "os_error.h"
 
 namespace tavi::platform {
 

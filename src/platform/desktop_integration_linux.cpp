@@ -1,12 +1,13 @@
+#include "desktop_integration.h"
+
+#include "desktop_entry_linux.h"
+#include "identity.h"
+#include "xdg_dirs_linux.h"
+
 #include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "desktop_entry_linux.h"
-#include "desktop_integration.h"
-#include "identity.h"
-#include "xdg_dirs_linux.h"
 
 namespace tavi::platform {
 namespace {

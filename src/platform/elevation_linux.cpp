@@ -1,8 +1,9 @@
+#include "elevation.h"
+
+#include "spawn_linux.h"
+
 #include <cerrno>
 #include <sstream>
-
-#include "elevation.h"
-#include "spawn_linux.h"
 
 namespace tavi::platform {
 namespace {

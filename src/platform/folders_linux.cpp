@@ -1,3 +1,7 @@
+#include "folders.h"
+
+#include "xdg_dirs_linux.h"
+
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
@@ -5,9 +9,6 @@
 
 #include <cstdlib>
 #include <system_error>
-
-#include "folders.h"
-#include "xdg_dirs_linux.h"
 
 namespace tavi::platform {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "os_error.h"
+
 #include <glib.h>
 
 #include <memory>
-
-#include "os_error.h"
 
 namespace tavi::platform {
 

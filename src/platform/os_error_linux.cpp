@@ -1,7 +1,7 @@
+#include "os_error.h"
+
 #include <cerrno>
 #include <system_error>
-
-#include "os_error.h"
 
 namespace tavi::platform {
 

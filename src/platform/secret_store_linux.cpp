@@ -1,7 +1,8 @@
-#include <libsecret/secret.h>
+#include "secret_store.h"
 
 #include "glib_linux.h"
-#include "secret_store.h"
+
+#include <libsecret/secret.h>
 
 namespace tavi::platform {
 namespace {

@@ -1,8 +1,9 @@
-#include <gio/gio.h>
+#include "shell.h"
 
 #include "glib_linux.h"
-#include "shell.h"
 #include "spawn_linux.h"
+
+#include <gio/gio.h>
 
 namespace tavi::platform {
 

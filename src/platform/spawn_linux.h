@@ -1,11 +1,11 @@
 #pragma once
 
+#include "os_error.h"
+
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
-
-#include "os_error.h"
 
 namespace tavi::platform {
 

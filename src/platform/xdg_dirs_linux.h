@@ -1,8 +1,8 @@
 #pragma once
 
-#include <filesystem>
-
 #include "os_error.h"
+
+#include <filesystem>
 
 namespace tavi::platform {
 

@@ -1,13 +1,13 @@
 #include "desktop_integration.h"
 
+#include "desktop_entry_linux.h"
+#include "posix_test_support.h"
+
 #include <gio/gdesktopappinfo.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "desktop_entry_linux.h"
-#include "test_support.h"
 
 namespace tavi::platform {
 namespace {

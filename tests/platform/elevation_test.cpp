@@ -1,11 +1,11 @@
 #include "elevation.h"
 
+#include "posix_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
-
-#include "test_support.h"
 
 namespace tavi::platform {
 namespace {

@@ -1,8 +1,8 @@
 #include "folders.h"
 
-#include <gtest/gtest.h>
+#include "posix_test_support.h"
 
-#include "test_support.h"
+#include <gtest/gtest.h>
 
 namespace tavi::platform {
 namespace {
@@ -10,12 +10,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedVariable;
 using testing::TempFolder;
-
-template <class T>
-T value_of(const OsResult<T>& result) {
-  if (auto* error = std::get_if<OsError>(&result)) ADD_FAILURE() << error->text;
-  return std::holds_alternative<T>(result) ? std::get<T>(result) : T{};
-}
 
 TEST(Folders, RoamingAppDataFollowsXdgConfigHome) {
   struct Case {
@@ -26,7 +20,7 @@ TEST(Folders, RoamingAppDataFollowsXdgConfigHome) {
   for (const Case& c : {Case{"/cfg/here", "/cfg/here"}, Case{"relative/cfg", "/home/ada/.config"},
                         Case{std::nullopt, "/home/ada/.config"}}) {
     ScopedVariable config("XDG_CONFIG_HOME", c.config);
-    EXPECT_EQ(value_of(roaming_app_data()), c.expected);
+    EXPECT_EQ(testing::value_of(roaming_app_data()), c.expected);
   }
 }
 
@@ -52,14 +46,14 @@ TEST(Folders, TemporaryFolderFollowsTmpdir) {
 }
 
 TEST(Folders, CurrentExePathIsThisTestProgram) {
-  EXPECT_EQ(value_of(current_exe_path()).filename(), "platform_tests");
+  EXPECT_EQ(testing::value_of(current_exe_path()).filename(), "platform_tests");
 }
 
 TEST(Folders, CanonicalPathResolvesLinksAndFailsWhenMissing) {
   TempFolder folder;
   fs::create_directories(folder / "real/inner");
   fs::create_directory_symlink(folder / "real", folder / "link");
-  EXPECT_EQ(value_of(canonical_path(folder / "link/./inner/..")),
+  EXPECT_EQ(testing::value_of(canonical_path(folder / "link/./inner/..")),
             fs::canonical(folder.path()) / "real");
 
   auto missing = canonical_path(folder / "missing");

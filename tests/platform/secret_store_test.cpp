@@ -1,9 +1,9 @@
 #include "secret_store.h"
 
+#include "posix_test_support.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include "test_support.h"
 
 namespace tavi::platform {
 namespace {

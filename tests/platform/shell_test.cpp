@@ -1,9 +1,9 @@
 #include "shell.h"
 
+#include "posix_test_support.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
-
-#include "test_support.h"
 
 namespace tavi::platform {
 namespace {

@@ -1,9 +1,9 @@
+#include "posix_test_support.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "test_support.h"
 
 // The whole run gets a home and XDG folders of its own. GLib reads XDG_DATA_HOME once
 // per process (the Trash lives there), so it is read here, before any test.
