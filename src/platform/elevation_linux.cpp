@@ -47,6 +47,8 @@ ElevatedRunner& system_elevated_runner() {
   return runner;
 }
 
+// The arguments come as one command-line text, as Windows takes them; here they are
+// split at white space. pkexec is not waited for, so a dismissed prompt goes unseen.
 OsStatus start_installer_elevated(const std::filesystem::path& installer,
                                   const std::string& arguments) {
   std::vector<std::string> args;
