@@ -2,6 +2,7 @@
 
 #include "desktop_entry_linux.h"
 #include "identity.h"
+#include "text_file_linux.h"
 #include "xdg_dirs_linux.h"
 
 #include <glib.h>
