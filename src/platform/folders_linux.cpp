@@ -1,5 +1,6 @@
 #include "folders.h"
 
+#include "utf8.h"
 #include "xdg_dirs_linux.h"
 
 #include <fcntl.h>
@@ -40,6 +41,8 @@ fs::path machine_vst3_folder() {
   if (!base) return "/usr/local/lib/vst3";
   return fs::path(*base) / "VST3";
 }
+
+std::string path_text(const fs::path& path) { return utf8_lossy(path.native()); }
 
 OsResult<fs::path> current_exe_path() {
   std::error_code error;

@@ -1,5 +1,7 @@
 #include "folders.h"
 
+#include "wide_text_windows.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -92,6 +94,8 @@ fs::path machine_vst3_folder() {
   if (!base) base = L"C:\\Program Files\\Common Files";
   return fs::path(*base + (ends_with_separator(*base) ? L"" : L"\\") + L"VST3");
 }
+
+std::string path_text(const fs::path& path) { return to_utf8(path.native()); }
 
 OsResult<fs::path> current_exe_path() {
   auto path = grown_text([](wchar_t* buffer, DWORD size) {

@@ -45,6 +45,13 @@ TEST(Folders, TemporaryFolderFollowsTmpdir) {
   EXPECT_EQ(temporary_folder(), folder.path());
 }
 
+TEST(Folders, PathTextReplacesWhatIsNotUtf8) {
+  EXPECT_EQ(path_text("/opt/Tavilab H\xc3\xbc"
+                      "b/hub"),
+            "/opt/Tavilab Hüb/hub");
+  EXPECT_EQ(path_text("/opt/\xff\xe2\x82/hub"), "/opt/\xef\xbf\xbd\xef\xbf\xbd/hub");
+}
+
 TEST(Folders, CurrentExePathIsThisTestProgram) {
   EXPECT_EQ(testing::value_of(current_exe_path()).filename(), "platform_tests");
 }

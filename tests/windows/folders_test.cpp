@@ -26,6 +26,12 @@ TEST(Folders, KnownFoldersOfTheUser) {
   EXPECT_EQ(testing::value_of(current_exe_path()).filename(), "platform_windows_tests.exe");
 }
 
+TEST(Folders, PathTextReplacesWhatIsNotUtf16) {
+  EXPECT_EQ(path_text(L"C:\\Tavilab H\u00fcb\\hub.exe"), "C:\\Tavilab Hüb\\hub.exe");
+  EXPECT_EQ(path_text(std::wstring(L"C:\\") + wchar_t(0xD800) + L"\\hub.exe"),
+            "C:\\\xef\xbf\xbd\\hub.exe");
+}
+
 TEST(Folders, MachineVst3FolderTakesTheFirstUsableVariable) {
   struct Case {
     std::optional<std::wstring> w6432, common;
