@@ -33,19 +33,6 @@ std::optional<std::wstring> grown_text(Fill fill) {
   }
 }
 
-bool has_unpaired_surrogate(const std::wstring& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const wchar_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A variable's value when it is set and valid UTF-16 (an empty value included).
 std::optional<std::wstring> text_variable(const wchar_t* name) {
   SetLastError(ERROR_SUCCESS);
@@ -56,7 +43,7 @@ std::optional<std::wstring> text_variable(const wchar_t* name) {
   }
   std::wstring value(size, L'\0');
   value.resize(GetEnvironmentVariableW(name, value.data(), size));
-  if (has_unpaired_surrogate(value)) return std::nullopt;
+  if (!to_utf8_strict(value)) return std::nullopt;
   return value;
 }
 
