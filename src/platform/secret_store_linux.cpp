@@ -4,22 +4,22 @@
 
 #include <libsecret/secret.h>
 
+#include <memory>
+
 namespace tavi::platform {
 namespace {
 
-const SecretSchema credential_schema = {"com.tavilab.hub.Credential",
-                                        SECRET_SCHEMA_NONE,
-                                        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-                                        0,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr,
-                                        nullptr};
+// Items carry two attributes: the service and the user they belong to.
+SecretSchema make_credential_schema() {
+  SecretSchema schema{};
+  schema.name = "com.tavilab.hub.Credential";
+  schema.flags = SECRET_SCHEMA_NONE;
+  schema.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+  schema.attributes[1] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
+  return schema;
+}
+
+const SecretSchema credential_schema = make_credential_schema();
 
 struct SecretValueUnref {
   void operator()(SecretValue* value) const { secret_value_unref(value); }
