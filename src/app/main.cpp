@@ -27,7 +27,14 @@ int main(int argc, char** argv) {
   }
 
   SingleInstance single_instance;
-  if (single_instance.hand_over_or_listen(args)) return 0;
+  switch (single_instance.hand_over_or_listen(args)) {
+    case SingleInstance::Role::handed_over:
+      return 0;
+    case SingleInstance::Role::failed:
+      fatal_start_up_error(single_instance.error());
+    case SingleInstance::Role::running_copy:
+      break;
+  }
 
   auto* profile = QWebEngineProfile::defaultProfile();
   profile->installUrlSchemeHandler(QByteArray("tavi"), new AssetSchemeHandler(context.assets, &app));
@@ -37,7 +44,10 @@ int main(int argc, char** argv) {
   main_window.resize(1040, 680);
   main_window.setMinimumSize(960, 620);
   main_window.load(AssetSchemeHandler::page_url(QStringLiteral("index.html")));
-  single_instance.on_later_launch([&](tavi::CommandLine, QString) {
+  single_instance.on_later_launch([&](tavi::CommandLine later_args, QString) {
+    if (tavi::later_launch_action(later_args).action == tavi::LaterLaunch::Action::keep_windows) {
+      return;
+    }
     main_window.show();
     main_window.raise();
     main_window.activateWindow();

@@ -1,0 +1,49 @@
+"""Starts the real program in a private home for a test, and looks at its windows."""
+import os
+import pathlib
+import subprocess
+import tempfile
+import time
+
+
+class HubHome:
+    """A temporary HOME, XDG folders and TMPDIR, so each test has its own running copy."""
+
+    def __init__(self):
+        self._dir = tempfile.TemporaryDirectory(prefix="tavi-e2e-")
+        root = pathlib.Path(self._dir.name)
+        self.env = dict(os.environ)
+        for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"):
+            folder = root / name.lower()
+            folder.mkdir()
+            self.env[name] = str(folder)
+        runtime = root / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.env["XDG_RUNTIME_DIR"] = str(runtime)
+
+    def start(self, program, *args):
+        return subprocess.Popen([program, *args], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def run(self, program, *args, timeout=30):
+        return subprocess.run([program, *args], env=self.env, timeout=timeout,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        self._dir.cleanup()
+
+
+def wait_for(predicate, timeout=30.0, step=0.1):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(step)
+    return False
+
+
+def visible_windows(pid):
+    """The ids of the visible X windows of one process."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
+                           capture_output=True, text=True)
+    return found.stdout.split()
