@@ -124,14 +124,41 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
+// libcurl keeps a connection with the easy handle that made it, and sharing one
+// connection cache between threads is not safe in libcurl; so idle handles wait in a pool
+// and any thread takes the last one used, with its live connections. DNS answers and TLS
+// sessions are shared between all handles.
 struct HttpClient::Shared {
   CURLSH* share = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
   std::vector<X509*> extra_authorities;
+  std::mutex pool_mutex;
+  std::vector<CURL*> idle_handles;
 
   ~Shared() {
+    for (CURL* easy : idle_handles) curl_easy_cleanup(easy);
     if (share != nullptr) curl_share_cleanup(share);
     for (X509* certificate : extra_authorities) X509_free(certificate);
+  }
+
+  // A handle with no options set; nothing when libcurl cannot make one.
+  CURL* take_handle() {
+    CURL* easy = nullptr;
+    {
+      std::lock_guard lock(pool_mutex);
+      if (!idle_handles.empty()) {
+        easy = idle_handles.back();
+        idle_handles.pop_back();
+      }
+    }
+    if (easy == nullptr) return curl_easy_init();
+    curl_easy_reset(easy);  // keeps its live connections
+    return easy;
+  }
+
+  void give_back(CURL* easy) {
+    std::lock_guard lock(pool_mutex);
+    idle_handles.push_back(easy);
   }
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -188,10 +215,9 @@ HttpClient::HttpClient(HttpClientOptions options)
   curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
   curl_share_setopt(shared_->share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
   curl_share_setopt(shared_->share, CURLSHOPT_USERDATA, shared_.get());
-  for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS,
-                              CURL_LOCK_DATA_SSL_SESSION}) {
+  for (curl_lock_data data : {CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION}) {
     if (curl_share_setopt(shared_->share, CURLSHOPT_SHARE, data) != CURLSHE_OK) {
-      throw std::runtime_error("http client: libcurl cannot share connections");
+      throw std::runtime_error("http client: libcurl cannot share TLS sessions");
     }
   }
 }
@@ -211,7 +237,7 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
     }
     headers = curl_slist_append(headers, (name + ": " + value).c_str());
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = shared_->take_handle();
   if (easy == nullptr) {
     curl_slist_free_all(headers);
     return StreamEnd::no_answer;
@@ -262,8 +288,9 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.report(static_cast<int>(status));
   }
-  curl_easy_cleanup(easy);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
+  shared_->give_back(easy);
 
   if (!transfer.status_reported) return StreamEnd::no_answer;
   if (transfer.stopped) return StreamEnd::stopped;

@@ -1,6 +1,7 @@
 #include "messages.h"
 #include "service_fixture.h"
 
+#include <atomic>
 #include <thread>
 
 namespace tavi::testing {
@@ -205,6 +206,20 @@ TEST_F(ServiceTest, ConnectionsAreReusedAcrossThreads) {
   json seen = requests_to("/hub");
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0]["connection"], seen[1]["connection"]);
+}
+
+TEST_F(ServiceTest, ManyThreadsShareTheClient) {
+  tokens.save(service().session_token("ada@tavilab.test"));
+  std::atomic<int> succeeded = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) succeeded += api.request("GET", "/catalog").ok() ? 1 : 0;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(succeeded, 80);
+  EXPECT_LE(requests_to("/catalog").size(), 80u);
 }
 
 }  // namespace
