@@ -37,20 +37,36 @@ void init_curl_once() {
   }
 }
 
-std::vector<X509*> read_certificates(const std::string& path) {
+void add_certificates(X509_STORE* store, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   if (!file) throw std::runtime_error("http client: cannot read " + path);
   std::string pem = text.str();
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  std::vector<X509*> certificates;
+  int added = 0;
   while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-    certificates.push_back(certificate);
+    X509_STORE_add_cert(store, certificate);
+    X509_free(certificate);
+    ++added;
   }
   BIO_free(bio);
-  if (certificates.empty()) throw std::runtime_error("http client: no certificate in " + path);
-  return certificates;
+  if (added == 0) throw std::runtime_error("http client: no certificate in " + path);
+}
+
+// The authorities libcurl would load for every new connection (its built-in bundle and
+// folder), loaded once.
+void add_system_authorities(X509_STORE* store) {
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) throw std::runtime_error("http client: libcurl cannot start");
+  char* file = nullptr;
+  char* folder = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_CAINFO, &file);
+  curl_easy_getinfo(easy, CURLINFO_CAPATH, &folder);
+  bool loaded = (file != nullptr && X509_STORE_load_file(store, file) == 1) |
+                (folder != nullptr && X509_STORE_load_path(store, folder) == 1);
+  curl_easy_cleanup(easy);
+  if (!loaded) throw std::runtime_error("http client: the system's certificate authorities are missing");
 }
 
 bool is_valid_header_value(std::string_view value) {
@@ -131,14 +147,14 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 struct HttpClient::Shared {
   CURLSH* share = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
-  std::vector<X509*> extra_authorities;
+  X509_STORE* authorities = X509_STORE_new();
   std::mutex pool_mutex;
   std::vector<CURL*> idle_handles;
 
   ~Shared() {
     for (CURL* easy : idle_handles) curl_easy_cleanup(easy);
     if (share != nullptr) curl_share_cleanup(share);
-    for (X509* certificate : extra_authorities) X509_free(certificate);
+    X509_STORE_free(authorities);
   }
 
   // A handle with no options set; nothing when libcurl cannot make one.
@@ -168,12 +184,9 @@ struct HttpClient::Shared {
     static_cast<Shared*>(user)->locks.at(data).unlock();
   }
 
-  // Adds the extra authorities to those curl has loaded from the system.
-  static CURLcode add_authorities(CURL*, void* ssl_context, void* user) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-    for (X509* certificate : static_cast<Shared*>(user)->extra_authorities) {
-      X509_STORE_add_cert(store, certificate);  // a duplicate is ignored
-    }
+  // Every connection verifies against the one store of trusted authorities.
+  static CURLcode use_authorities(CURL*, void* ssl_context, void* user) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<Shared*>(user)->authorities);
     return CURLE_OK;
   }
 };
@@ -207,9 +220,9 @@ std::string ProxySettings::proxy_for(std::string_view url) const {
 HttpClient::HttpClient(HttpClientOptions options)
     : shared_(std::make_unique<Shared>()), options_(std::move(options)) {
   init_curl_once();
-  if (!options_.extra_ca_file.empty()) {
-    shared_->extra_authorities = read_certificates(options_.extra_ca_file);
-  }
+  if (shared_->authorities == nullptr) throw std::runtime_error("http client: no certificate store");
+  add_system_authorities(shared_->authorities);
+  if (!options_.extra_ca_file.empty()) add_certificates(shared_->authorities, options_.extra_ca_file);
   shared_->share = curl_share_init();
   if (shared_->share == nullptr) throw std::runtime_error("http client: no connection share");
   curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
@@ -260,10 +273,11 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
   curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, options_.proxies.no_proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (!shared_->extra_authorities.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::add_authorities);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
-  }
+  // The store is the client's own, loaded once: libcurl loads none per connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::use_authorities);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);

@@ -9,6 +9,7 @@ import importlib
 import itertools
 import json
 import pathlib
+import socket
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -129,6 +130,9 @@ class _Handler(BaseHTTPRequestHandler):
     _connections = itertools.count(1)
 
     def setup(self):
+        # Headers and body go in separate writes: without this, delayed acknowledgements
+        # hold every answer back by some 40 ms.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.request.do_handshake()
         super().setup()
         self.connection_id = next(self._connections)
