@@ -66,7 +66,8 @@ void add_system_authorities(X509_STORE* store) {
   bool loaded = (file != nullptr && X509_STORE_load_file(store, file) == 1) |
                 (folder != nullptr && X509_STORE_load_path(store, folder) == 1);
   curl_easy_cleanup(easy);
-  if (!loaded) throw std::runtime_error("http client: the system's certificate authorities are missing");
+  if (!loaded)
+    throw std::runtime_error("http client: the system's certificate authorities are missing");
 }
 
 bool is_valid_header_value(std::string_view value) {
@@ -85,7 +86,7 @@ bool is_followed_redirect(int status) {
 struct Transfer {
   const std::function<bool(int)>& on_status;
   const std::function<bool(std::string_view)>& on_chunk;
-  int block_status = 0;       // status line of the header block being read
+  int block_status = 0;  // status line of the header block being read
   bool block_has_location = false;
   bool status_reported = false;
   bool stopped = false;
@@ -186,7 +187,8 @@ struct HttpClient::Shared {
 
   // Every connection verifies against the one store of trusted authorities.
   static CURLcode use_authorities(CURL*, void* ssl_context, void* user) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<Shared*>(user)->authorities);
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context),
+                            static_cast<Shared*>(user)->authorities);
     return CURLE_OK;
   }
 };
@@ -220,9 +222,11 @@ std::string ProxySettings::proxy_for(std::string_view url) const {
 HttpClient::HttpClient(HttpClientOptions options)
     : shared_(std::make_unique<Shared>()), options_(std::move(options)) {
   init_curl_once();
-  if (shared_->authorities == nullptr) throw std::runtime_error("http client: no certificate store");
+  if (shared_->authorities == nullptr)
+    throw std::runtime_error("http client: no certificate store");
   add_system_authorities(shared_->authorities);
-  if (!options_.extra_ca_file.empty()) add_certificates(shared_->authorities, options_.extra_ca_file);
+  if (!options_.extra_ca_file.empty())
+    add_certificates(shared_->authorities, options_.extra_ca_file);
   shared_->share = curl_share_init();
   if (shared_->share == nullptr) throw std::runtime_error("http client: no connection share");
   curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);

@@ -119,7 +119,7 @@ struct ShapeCase {
   const char* name;
   const char* path;
   const char* answer;
-  std::optional<json> data;            // success, or the failure below
+  std::optional<json> data;  // success, or the failure below
   std::string failure_code;
   std::optional<std::string> stored;  // the token stored afterwards
 };

@@ -43,32 +43,42 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"NotJson", {{"status", 200}, {"body", "<p>hello"}}, json::object()},
         AnswerCase{"Array", {{"status", 200}, {"body", "[1,\"a\"]"}}, json::array({1, "a"})},
         AnswerCase{"Text", {{"status", 201}, {"body", "\"fine\""}}, json("fine")},
-        AnswerCase{"SuccessIgnoresError", {{"status", 200}, {"body", R"({"error":"x"})"}},
+        AnswerCase{"SuccessIgnoresError",
+                   {{"status", 200}, {"body", R"({"error":"x"})"}},
                    json{{"error", "x"}}},
-        AnswerCase{"CutOffBodyIsEmpty", {{"status", 200}, {"body", R"({"a":1})"}, {"cut", true}},
+        AnswerCase{"CutOffBodyIsEmpty",
+                   {{"status", 200}, {"body", R"({"a":1})"}, {"cut", true}},
                    json::object()},
         AnswerCase{"HtmlNotFound",
                    {{"status", 404},
                     {"body", "<!doctype html><h1>Not found</h1>"},
                     {"content_type", "text/html"}},
                    HubError(went_wrong_404, "http-404")},
-        AnswerCase{"ErrorAndCode", {{"status", 500}, {"body", R"({"error":"Boom.","code":"boom"})"}},
+        AnswerCase{"ErrorAndCode",
+                   {{"status", 500}, {"body", R"({"error":"Boom.","code":"boom"})"}},
                    HubError(std::string("Boom."), "boom")},
-        AnswerCase{"ErrorOnly", {{"status", 500}, {"body", R"({"error":"Boom."})"}}, HubError(std::string("Boom."), "http-500")},
-        AnswerCase{"NumberAndNull", {{"status", 500}, {"body", R"({"error":5,"code":null})"}},
+        AnswerCase{"ErrorOnly",
+                   {{"status", 500}, {"body", R"({"error":"Boom."})"}},
+                   HubError(std::string("Boom."), "http-500")},
+        AnswerCase{"NumberAndNull",
+                   {{"status", 500}, {"body", R"({"error":5,"code":null})"}},
                    HubError(went_wrong_500, "http-500")},
-        AnswerCase{"ObjectAndNumber", {{"status", 500}, {"body", R"({"error":{},"code":7})"}},
+        AnswerCase{"ObjectAndNumber",
+                   {{"status", 500}, {"body", R"({"error":{},"code":7})"}},
                    HubError(went_wrong_500, "http-500")},
         AnswerCase{"CutOffErrorBody",
                    {{"status", 500}, {"body", R"({"error":"Boom.","code":"boom"})"}, {"cut", true}},
                    HubError(went_wrong_500, "http-500")},
-        AnswerCase{"TenRedirects", {{"redirects", 10}, {"status", 200}, {"body", "[true]"}},
+        AnswerCase{"TenRedirects",
+                   {{"redirects", 10}, {"status", 200}, {"body", "[true]"}},
                    json::array({true})},
-        AnswerCase{"ElevenRedirects", {{"redirects", 11}, {"status", 200}, {"body", "[]"}},
+        AnswerCase{"ElevenRedirects",
+                   {{"redirects", 11}, {"status", 200}, {"body", "[]"}},
                    HubError(std::string(messages::offline), "offline")},
-        AnswerCase{"RedirectLoop", {{"redirect", "loop"}}, HubError(std::string(messages::offline), "offline")},
-        AnswerCase{"SlowAnswer", {{"delay", 1.5}, {"status", 200}, {"body", "[]"}},
-                   json::array()}),
+        AnswerCase{"RedirectLoop",
+                   {{"redirect", "loop"}},
+                   HubError(std::string(messages::offline), "offline")},
+        AnswerCase{"SlowAnswer", {{"delay", 1.5}, {"status", 200}, {"body", "[]"}}, json::array()}),
     Name);
 
 struct UnauthorizedCase {
@@ -91,21 +101,24 @@ TEST_P(ApiUnauthorized, ForgetsTheTokenOutsideLogin) {
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error().message(), c.message);
   EXPECT_EQ(answer.error().code(), c.code);
-  EXPECT_EQ(tokens.load(), c.forgets_token ? std::nullopt : std::optional<std::string>("stored-token"));
+  EXPECT_EQ(tokens.load(),
+            c.forgets_token ? std::nullopt : std::optional<std::string>("stored-token"));
   EXPECT_EQ(store.secrets.empty(), c.forgets_token);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApiUnauthorized,
-    ::testing::Values(
-        UnauthorizedCase{"LoginKeepsToken", "/auth/login", R"({"error":"No.","code":"nope"})",
-                         false, "No.", "nope"},
-        UnauthorizedCase{"LoginWithoutTexts", "/auth/login", "", false, "Something went wrong (401).",
-                         "http-401"},
-        UnauthorizedCase{"LoginWithSlash", "/auth/login/", "", true, "Please sign in again.", "auth"},
-        UnauthorizedCase{"HubFinish", "/auth/hub/finish", "", true, "Please sign in again.", "auth"},
-        UnauthorizedCase{"ErrorText", "/me", R"({"error":"Session over.","code":"x"})", true,
-                         "Session over.", "auth"}),
+    ::testing::Values(UnauthorizedCase{"LoginKeepsToken", "/auth/login",
+                                       R"({"error":"No.","code":"nope"})", false, "No.", "nope"},
+                      UnauthorizedCase{"LoginWithoutTexts", "/auth/login", "", false,
+                                       "Something went wrong (401).", "http-401"},
+                      UnauthorizedCase{"LoginWithSlash", "/auth/login/", "", true,
+                                       "Please sign in again.", "auth"},
+                      UnauthorizedCase{"HubFinish", "/auth/hub/finish", "", true,
+                                       "Please sign in again.", "auth"},
+                      UnauthorizedCase{"ErrorText", "/me",
+                                       R"({"error":"Session over.","code":"x"})", true,
+                                       "Session over.", "auth"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceTest, RequestCarriesTheHubsHeadersAndCompactSortedBody) {

@@ -51,7 +51,8 @@ TEST_F(HttpStream, StatusHandlerCanSkipTheBody) {
 }
 
 TEST_F(HttpStream, BodyThatBreaksOff) {
-  service().fail({{"path", "/cut.zip"}, {"status", 200}, {"body", std::string(1000, 'x')}, {"cut", true}});
+  service().fail(
+      {{"path", "/cut.zip"}, {"status", 200}, {"body", std::string(1000, 'x')}, {"cut", true}});
   Seen seen = get("/cut.zip");
   EXPECT_EQ(seen.end, StreamEnd::broken_off);
   EXPECT_EQ(seen.body, std::string(500, 'x'));

@@ -69,9 +69,9 @@ HelperProcess::~HelperProcess() {
 }
 
 LocalService::LocalService() {
-  process_ = std::make_unique<HelperProcess>(std::vector<std::string>{
-      "python3", (source_dir() / "tests/service/serve.py").string(), "--state-dir",
-      state_.path().string(), "--port", "0"});
+  process_ = std::make_unique<HelperProcess>(
+      std::vector<std::string>{"python3", (source_dir() / "tests/service/serve.py").string(),
+                               "--state-dir", state_.path().string(), "--port", "0"});
   const nlohmann::json& announced = process_->announcement();
   api_ = announced.at("api");
   site_ = announced.at("site");
@@ -94,11 +94,12 @@ nlohmann::json LocalService::control(const std::string& name,
 void LocalService::reset() { control("reset", nlohmann::json::object()); }
 void LocalService::fail(const nlohmann::json& rule) { control("fail", rule); }
 nlohmann::json LocalService::requests() { return control("requests", std::nullopt); }
-void LocalService::advance_clock(double seconds) { control("clock", nlohmann::json{{"advance", seconds}}); }
+void LocalService::advance_clock(double seconds) {
+  control("clock", nlohmann::json{{"advance", seconds}});
+}
 
 std::string LocalService::web_code(const std::string& email, const std::string& challenge) {
-  return control("web-code", nlohmann::json{{"challenge", challenge}, {"email", email}})
-      .at("code");
+  return control("web-code", nlohmann::json{{"challenge", challenge}, {"email", email}}).at("code");
 }
 
 std::string LocalService::session_token(const std::string& email) {

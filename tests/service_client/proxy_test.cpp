@@ -30,11 +30,12 @@ TEST_P(Proxies, ComeOnlyFromTheEnvironment) {
   for (auto& [name, value] : environment) {
     if (value == "{proxy}") value = proxy_->address();
   }
-  ProxySettings proxies = ProxySettings::from([&](std::string_view name) -> std::optional<std::string> {
-    auto found = environment.find(std::string(name));
-    if (found == environment.end()) return std::nullopt;
-    return found->second;
-  });
+  ProxySettings proxies =
+      ProxySettings::from([&](std::string_view name) -> std::optional<std::string> {
+        auto found = environment.find(std::string(name));
+        if (found == environment.end()) return std::nullopt;
+        return found->second;
+      });
   HttpClient client({proxies, service().ca()});
   Api through(client, service().api(), tokens);
   std::size_t tunnels_before = proxy_->tunnels().size();
@@ -53,15 +54,17 @@ TEST_P(Proxies, ComeOnlyFromTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Proxies,
-    ::testing::Values(
-        ProxyCase{"HttpsProxy", {{"HTTPS_PROXY", "{proxy}"}}, true},
-        ProxyCase{"LowerCaseHttpsProxy", {{"https_proxy", "{proxy}"}}, true},
-        ProxyCase{"AllProxy", {{"ALL_PROXY", "{proxy}"}}, true},
-        ProxyCase{"NoProxyBypasses", {{"HTTPS_PROXY", "{proxy}"}, {"NO_PROXY", "127.0.0.1"}}, false},
-        ProxyCase{"LowerCaseNoProxy", {{"all_proxy", "{proxy}"}, {"no_proxy", "localhost,127.0.0.1"}},
-                  false},
-        ProxyCase{"HttpProxyIsNotForHttps", {{"HTTP_PROXY", "{proxy}"}}, false},
-        ProxyCase{"None", {}, false}),
+    ::testing::Values(ProxyCase{"HttpsProxy", {{"HTTPS_PROXY", "{proxy}"}}, true},
+                      ProxyCase{"LowerCaseHttpsProxy", {{"https_proxy", "{proxy}"}}, true},
+                      ProxyCase{"AllProxy", {{"ALL_PROXY", "{proxy}"}}, true},
+                      ProxyCase{"NoProxyBypasses",
+                                {{"HTTPS_PROXY", "{proxy}"}, {"NO_PROXY", "127.0.0.1"}},
+                                false},
+                      ProxyCase{"LowerCaseNoProxy",
+                                {{"all_proxy", "{proxy}"}, {"no_proxy", "localhost,127.0.0.1"}},
+                                false},
+                      ProxyCase{"HttpProxyIsNotForHttps", {{"HTTP_PROXY", "{proxy}"}}, false},
+                      ProxyCase{"None", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -53,8 +53,8 @@ TEST(SignInScenario, EveryWayInAndOut) {
   std::vector<std::string> events;
   WebSignIn web(api, service_settings().site_address,
                 {[&](const std::string& url) { opened = url; },
-                 [&](const std::string& event, const json&) { events.push_back(event); },
-                 [] {}, [](std::function<void()> task) { task(); }});
+                 [&](const std::string& event, const json&) { events.push_back(event); }, [] {},
+                 [](std::function<void()> task) { task(); }});
   ASSERT_TRUE(web.start("google").ok());
   std::optional<Url> page = parse_url(opened);
   ASSERT_TRUE(page.has_value());

@@ -19,13 +19,14 @@ protected:
   std::vector<std::string> calls;  // "show" and "task", in order
 
   WebSignInHooks hooks() {
-    return {[this](const std::string& url) { opened.push_back(url); },
-            [this](const std::string& event, const json& data) { events.emplace_back(event, data); },
-            [this] { calls.push_back("show"); },
-            [this](std::function<void()> task) {
-              calls.push_back("task");
-              task();
-            }};
+    return {
+        [this](const std::string& url) { opened.push_back(url); },
+        [this](const std::string& event, const json& data) { events.emplace_back(event, data); },
+        [this] { calls.push_back("show"); },
+        [this](std::function<void()> task) {
+          calls.push_back("task");
+          task();
+        }};
   }
 
   // Starts a sign-in as the page does; gives the challenge the site received.
@@ -101,7 +102,8 @@ TEST_F(WebSignInFlow, BrokenLink) {
   for (const char* link : {"tavihub", "tavihub://sign in?code=x", "tavihub://[::1?code=x", ""}) {
     events.clear();
     web.finish_and_report(link);
-    EXPECT_EQ(only_event(), (std::pair<std::string, json>{"signinError", messages::web_link_broken}))
+    EXPECT_EQ(only_event(),
+              (std::pair<std::string, json>{"signinError", messages::web_link_broken}))
         << link;
   }
 }
@@ -116,8 +118,9 @@ TEST_F(WebSignInFlow, OnlyTheLatestStartIsPending) {
   std::string first = start();
   start();
   web.finish_and_report(link_for("demo@tavilab.test", first));
-  EXPECT_EQ(only_event(), (std::pair<std::string, json>{
-                              "signinError", "That sign in didn’t come from this Hub. Try again."}));
+  EXPECT_EQ(only_event(),
+            (std::pair<std::string, json>{"signinError",
+                                          "That sign in didn’t come from this Hub. Try again."}));
   EXPECT_EQ(tokens.load(), std::nullopt);
 }
 
@@ -139,7 +142,8 @@ struct FinishAnswer {
   std::optional<std::string> stored;
 };
 
-class WebSignInAnswers : public WebSignInFlow, public ::testing::WithParamInterface<FinishAnswer> {};
+class WebSignInAnswers : public WebSignInFlow,
+                         public ::testing::WithParamInterface<FinishAnswer> {};
 
 TEST_P(WebSignInAnswers, DecideTheEvent) {
   const FinishAnswer& c = GetParam();

@@ -25,10 +25,10 @@ TEST(ServiceSettings, BuildHostsByDefault) {
 }
 
 TEST(ServiceSettings, EnvironmentNamesALocalService) {
-  ServiceSettings settings = service_settings_from(
-      environment_of({{"TAVILAB_HUB_API", "https://127.0.0.1:8443//"},
-                      {"TAVILAB_HUB_SITE", "https://LocalHost:8443/site/"},
-                      {"TAVILAB_HUB_CA", "/tmp/ca.pem"}}));
+  ServiceSettings settings =
+      service_settings_from(environment_of({{"TAVILAB_HUB_API", "https://127.0.0.1:8443//"},
+                                            {"TAVILAB_HUB_SITE", "https://LocalHost:8443/site/"},
+                                            {"TAVILAB_HUB_CA", "/tmp/ca.pem"}}));
   EXPECT_EQ(settings.api_base_url, "https://127.0.0.1:8443");
   EXPECT_EQ(settings.site_address, "https://LocalHost:8443/site");
   EXPECT_EQ(settings.site_host, "localhost");

@@ -49,21 +49,20 @@ TEST_P(SignInCode, ComesFromTheFirstCodePairOfTheSignInHost) {
   EXPECT_EQ(sign_in_code(*url), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, SignInCode,
-    ::testing::Values(LinkCase{"tavihub://signin?code=a&code=b", "a"},
-                      LinkCase{"tavihub://signin?code=a+b%21", "a b!"},
-                      LinkCase{"tavihub://signin?x=1&&code", ""},
-                      LinkCase{"tavihub://signin?code=", ""},
-                      LinkCase{"tavihub:signin?code=z", "z"},
-                      LinkCase{"tavihub://signin/?code=z", "z"},
-                      LinkCase{"tavihub://signin", std::nullopt},
-                      LinkCase{"tavihub://signin?", std::nullopt},
-                      LinkCase{"tavihub://signin?codes=1", std::nullopt},
-                      LinkCase{"tavihub://SIGNIN?code=z", std::nullopt},
-                      LinkCase{"tavihub://open?code=z", std::nullopt},
-                      LinkCase{"tavihub:signin/x?code=z", std::nullopt},
-                      LinkCase{"tavihub:?code=z", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Links, SignInCode,
+                         ::testing::Values(LinkCase{"tavihub://signin?code=a&code=b", "a"},
+                                           LinkCase{"tavihub://signin?code=a+b%21", "a b!"},
+                                           LinkCase{"tavihub://signin?x=1&&code", ""},
+                                           LinkCase{"tavihub://signin?code=", ""},
+                                           LinkCase{"tavihub:signin?code=z", "z"},
+                                           LinkCase{"tavihub://signin/?code=z", "z"},
+                                           LinkCase{"tavihub://signin", std::nullopt},
+                                           LinkCase{"tavihub://signin?", std::nullopt},
+                                           LinkCase{"tavihub://signin?codes=1", std::nullopt},
+                                           LinkCase{"tavihub://SIGNIN?code=z", std::nullopt},
+                                           LinkCase{"tavihub://open?code=z", std::nullopt},
+                                           LinkCase{"tavihub:signin/x?code=z", std::nullopt},
+                                           LinkCase{"tavihub:?code=z", std::nullopt}));
 
 }  // namespace
 }  // namespace tavi
