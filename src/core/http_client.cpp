@@ -63,11 +63,13 @@ void add_system_authorities(X509_STORE* store) {
   char* folder = nullptr;
   curl_easy_getinfo(easy, CURLINFO_CAINFO, &file);
   curl_easy_getinfo(easy, CURLINFO_CAPATH, &folder);
-  bool loaded = (file != nullptr && X509_STORE_load_file(store, file) == 1) |
-                (folder != nullptr && X509_STORE_load_path(store, folder) == 1);
+  bool loaded = false;
+  if (file != nullptr && X509_STORE_load_file(store, file) == 1) loaded = true;
+  if (folder != nullptr && X509_STORE_load_path(store, folder) == 1) loaded = true;
   curl_easy_cleanup(easy);
-  if (!loaded)
+  if (!loaded) {
     throw std::runtime_error("http client: the system's certificate authorities are missing");
+  }
 }
 
 bool is_valid_header_value(std::string_view value) {

@@ -67,5 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyCase{"None", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Proxies, ProxyThatFailsIsOffline) {
+  ProxySettings proxies;
+  proxies.https_proxy = proxy_->address();
+  HttpClient client({proxies, service().ca()});
+  // The proxy answers 502: nothing listens at the target.
+  Api refused_target(client, "https://127.0.0.1:1", tokens);
+  EXPECT_EQ(refused_target.request("GET", "/hub").error().code(), "offline");
+
+  proxies.https_proxy = "http://127.0.0.1:1";
+  HttpClient no_proxy_there({proxies, service().ca()});
+  Api unreachable(no_proxy_there, service().api(), tokens);
+  EXPECT_EQ(unreachable.request("GET", "/hub").error().code(), "offline");
+}
+
 }  // namespace
 }  // namespace tavi::testing
