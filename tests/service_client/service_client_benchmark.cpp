@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -22,7 +23,7 @@ double milliseconds_of(const std::function<void()>& work) {
 
 void report(const char* what, std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  std::printf("%-34s median %7.3f ms   p90 %7.3f ms   (%zu requests)\n", what,
+  std::printf("%-34s median %7.3f ms   p90 %7.3f ms   (%zu runs)\n", what,
               times[times.size() / 2], times[times.size() * 9 / 10], times.size());
 }
 
@@ -34,12 +35,17 @@ int main() {
   tavi::SessionTokenStore tokens(store);
   tokens.save(service.session_token("demo@tavilab.test"));
 
+  std::vector<double> builds;
   std::vector<double> fresh;
   for (int i = 0; i < 20; ++i) {
-    tavi::HttpClient client({{}, service.ca()});
-    tavi::Api api(client, service.api(), tokens);
+    std::unique_ptr<tavi::HttpClient> client;
+    builds.push_back(milliseconds_of([&] {
+      client = std::make_unique<tavi::HttpClient>(tavi::HttpClientOptions{{}, service.ca()});
+    }));
+    tavi::Api api(*client, service.api(), tokens);
     fresh.push_back(milliseconds_of([&] { (void)api.request("GET", "/me"); }));
   }
+  report("client set-up (trusted roots)", builds);
   report("GET /me, new connection", fresh);
 
   tavi::HttpClient client({{}, service.ca()});
