@@ -27,7 +27,14 @@ int main(int argc, char** argv) {
   }
 
   SingleInstance single_instance;
-  if (single_instance.hand_over_or_listen(args)) return 0;
+  switch (single_instance.hand_over_or_listen(args)) {
+    case SingleInstance::Role::handed_over:
+      return 0;
+    case SingleInstance::Role::failed:
+      fatal_start_up_error(single_instance.error());
+    case SingleInstance::Role::running_copy:
+      break;
+  }
 
   auto* profile = QWebEngineProfile::defaultProfile();
   profile->installUrlSchemeHandler(QByteArray("tavi"), new AssetSchemeHandler(context.assets, &app));

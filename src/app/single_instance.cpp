@@ -38,15 +38,14 @@ QString SingleInstance::server_name() {
          "-" + user;
 }
 
-bool SingleInstance::hand_over_or_listen(const tavi::CommandLine& args) {
+SingleInstance::Role SingleInstance::hand_over_or_listen(const tavi::CommandLine& args) {
   // The lock keeps two copies starting at once from both becoming the running one.
   QLockFile lock(QDir::temp().filePath(server_name() + ".lock"));
   lock.lock();
-  if (hand_over(args)) return true;
+  if (hand_over(args)) return Role::handed_over;
   // Nobody answered: a socket left by a killed copy must not block this start.
   QLocalServer::removeServer(server_name());
-  server_.listen(server_name());
-  return false;
+  return server_.listen(server_name()) ? Role::running_copy : Role::failed;
 }
 
 bool SingleInstance::hand_over(const tavi::CommandLine& args) {

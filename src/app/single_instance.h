@@ -15,9 +15,12 @@ public:
 
   explicit SingleInstance(QObject* parent = nullptr);
 
-  // True when a running copy took the command line; false when this copy now
-  // listens as the running one.
-  bool hand_over_or_listen(const tavi::CommandLine& args);
+  enum class Role { handed_over, running_copy, failed };
+
+  // handed_over when a running copy took the command line; running_copy when this
+  // copy now listens as the running one; failed when it cannot listen (error()).
+  Role hand_over_or_listen(const tavi::CommandLine& args);
+  QString error() const { return server_.errorString(); }
   void on_later_launch(LaterLaunchHandler handler) { handler_ = std::move(handler); }
 
   static QString server_name();

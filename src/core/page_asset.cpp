@@ -1,5 +1,6 @@
 #include "page_asset.h"
 
+#include "url_encoding.h"
 #include "utf8.h"
 
 #include <array>
@@ -7,13 +8,6 @@
 
 namespace tavi {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool starts_with_bytes(std::string_view bytes, std::string_view prefix, std::size_t at = 0) {
   return bytes.size() >= at + prefix.size() && bytes.substr(at, prefix.size()) == prefix;
@@ -64,21 +58,7 @@ std::string_view path_of(std::string_view address) {
 }  // namespace
 
 std::string percent_decode_lossy(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      int high = hex_value(text[i + 1]);
-      int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        bytes.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-        continue;
-      }
-    }
-    bytes.push_back(text[i]);
-  }
-  return utf8_lossy(bytes);
+  return utf8_lossy(url_encoding::decode(text));
 }
 
 std::string content_type_for(std::string_view bytes, std::string_view path) {

@@ -43,6 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ResolveCase{origin("/index.html?x=1#top"), "/index.html", "text/html"},
                     ResolveCase{origin("/spl%61sh.html"), "/splash.html", "text/html"},
                     ResolveCase{"https://elsewhere.example/splash.html", "/index.html", "text/html"},
+                    ResolveCase{origin("/img/sf/folder.svg?x=1#y"), "/img/sf/folder.svg", "image/svg+xml"},
+                    ResolveCase{origin("/img%2Fsf%2Ffolder.svg"), "/img/sf/folder.svg", "image/svg+xml"},
+                    ResolveCase{origin("/img/tavi.png"), "/img/tavi.png", "image/png"},
+                    ResolveCase{origin("/fonts/inter-latin.woff2"), "/fonts/inter-latin.woff2", "font/woff2"},
                     // a picture the package lacks gets the page, typed by the address
                     ResolveCase{origin("/img/photo/newer.webp"), "/index.html", "image/webp"}));
 

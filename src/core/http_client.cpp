@@ -1,0 +1,290 @@
+#include "http_client.h"
+
+#include "identity.h"
+#include "url.h"
+
+#include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <array>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace tavi {
+namespace {
+
+constexpr long connect_timeout_ms = 15'000;
+constexpr long max_redirects = 10;
+constexpr long idle_connection_seconds = 90;
+
+std::string first_set(const EnvironmentLookup& environment, std::string_view lower,
+                      std::string_view upper) {
+  for (std::string_view name : {lower, upper}) {
+    std::optional<std::string> value = environment(name);
+    if (value && !value->empty()) return *value;
+  }
+  return {};
+}
+
+void init_curl_once() {
+  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (result != CURLE_OK) {
+    throw std::runtime_error(std::string("http client: ") + curl_easy_strerror(result));
+  }
+}
+
+std::vector<X509*> read_certificates(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) throw std::runtime_error("http client: cannot read " + path);
+  std::string pem = text.str();
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  std::vector<X509*> certificates;
+  while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+    certificates.push_back(certificate);
+  }
+  BIO_free(bio);
+  if (certificates.empty()) throw std::runtime_error("http client: no certificate in " + path);
+  return certificates;
+}
+
+bool is_valid_header_value(std::string_view value) {
+  for (char ch : value) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool is_followed_redirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// What the callbacks of one transfer share.
+struct Transfer {
+  const std::function<bool(int)>& on_status;
+  const std::function<bool(std::string_view)>& on_chunk;
+  int block_status = 0;       // status line of the header block being read
+  bool block_has_location = false;
+  bool status_reported = false;
+  bool stopped = false;
+
+  bool report(int status) {
+    status_reported = true;
+    if (!on_status(status)) stopped = true;
+    return !stopped;
+  }
+};
+
+int parse_status_line(std::string_view line) {
+  // "HTTP/1.1 200 OK"
+  std::size_t space = line.find(' ');
+  if (space == std::string_view::npos || line.size() < space + 4) return 0;
+  int status = 0;
+  for (char c : line.substr(space + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    status = status * 10 + (c - '0');
+  }
+  return status;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  std::string_view line(data, size * count);
+  if (transfer.status_reported) return line.size();  // trailers
+  if (line.substr(0, 5) == "HTTP/") {
+    transfer.block_status = parse_status_line(line);
+    transfer.block_has_location = false;
+  } else if (line == "\r\n" || line == "\n") {
+    int status = transfer.block_status;
+    bool interim = status >= 100 && status < 200;
+    bool redirected = is_followed_redirect(status) && transfer.block_has_location;
+    if (!interim && !redirected && !transfer.report(status)) return 0;
+  } else if (line.size() > 9 && ascii_lower(line.substr(0, 9)) == "location:") {
+    transfer.block_has_location = true;
+  }
+  return line.size();
+}
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  std::string_view chunk(data, size * count);
+  if (!transfer.status_reported && !transfer.report(transfer.block_status)) return 0;
+  if (!transfer.on_chunk(chunk)) {
+    transfer.stopped = true;
+    return 0;
+  }
+  return chunk.size();
+}
+
+}  // namespace
+
+struct HttpClient::Shared {
+  CURLSH* share = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+  std::vector<X509*> extra_authorities;
+
+  ~Shared() {
+    if (share != nullptr) curl_share_cleanup(share);
+    for (X509* certificate : extra_authorities) X509_free(certificate);
+  }
+
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<Shared*>(user)->locks.at(data).lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<Shared*>(user)->locks.at(data).unlock();
+  }
+
+  // Adds the extra authorities to those curl has loaded from the system.
+  static CURLcode add_authorities(CURL*, void* ssl_context, void* user) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
+    for (X509* certificate : static_cast<Shared*>(user)->extra_authorities) {
+      X509_STORE_add_cert(store, certificate);  // a duplicate is ignored
+    }
+    return CURLE_OK;
+  }
+};
+
+bool is_http_token(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum && std::string_view("!#$%&'*+-.^_`|~").find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+ProxySettings ProxySettings::from(const EnvironmentLookup& environment) {
+  return {first_set(environment, "http_proxy", "HTTP_PROXY"),
+          first_set(environment, "https_proxy", "HTTPS_PROXY"),
+          first_set(environment, "all_proxy", "ALL_PROXY"),
+          first_set(environment, "no_proxy", "NO_PROXY")};
+}
+
+std::string ProxySettings::proxy_for(std::string_view url) const {
+  std::optional<Url> parsed = parse_url(url);
+  std::string_view scheme = parsed ? std::string_view(parsed->scheme) : std::string_view();
+  if (scheme == "https" && !https_proxy.empty()) return https_proxy;
+  if (scheme == "http" && !http_proxy.empty()) return http_proxy;
+  return all_proxy;
+}
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : shared_(std::make_unique<Shared>()), options_(std::move(options)) {
+  init_curl_once();
+  if (!options_.extra_ca_file.empty()) {
+    shared_->extra_authorities = read_certificates(options_.extra_ca_file);
+  }
+  shared_->share = curl_share_init();
+  if (shared_->share == nullptr) throw std::runtime_error("http client: no connection share");
+  curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
+  curl_share_setopt(shared_->share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
+  curl_share_setopt(shared_->share, CURLSHOPT_USERDATA, shared_.get());
+  for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS,
+                              CURL_LOCK_DATA_SSL_SESSION}) {
+    if (curl_share_setopt(shared_->share, CURLSHOPT_SHARE, data) != CURLSHE_OK) {
+      throw std::runtime_error("http client: libcurl cannot share connections");
+    }
+  }
+}
+
+HttpClient::~HttpClient() = default;
+
+StreamEnd HttpClient::stream(const HttpRequest& request,
+                             const std::function<bool(int status)>& on_status,
+                             const std::function<bool(std::string_view chunk)>& on_chunk) {
+  if (!is_http_token(request.method)) return StreamEnd::no_answer;
+  curl_slist* headers = curl_slist_append(nullptr, "accept: */*");
+  headers = curl_slist_append(headers, "Expect:");
+  for (const auto& [name, value] : request.headers) {
+    if (!is_http_token(name) || !is_valid_header_value(value)) {
+      curl_slist_free_all(headers);
+      return StreamEnd::no_answer;
+    }
+    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  }
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    curl_slist_free_all(headers);
+    return StreamEnd::no_answer;
+  }
+  Transfer transfer{on_status, on_chunk};
+  std::string proxy = options_.proxies.proxy_for(request.url);
+
+  curl_easy_setopt(easy, CURLOPT_SHARE, shared_->share);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(identity::user_agent).c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, max_redirects);
+  curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, idle_connection_seconds);
+  curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, options_.proxies.no_proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  if (!shared_->extra_authorities.empty()) {
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::add_authorities);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
+  }
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+  } else if (request.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (request.method != "GET" || request.body) {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+  const std::string& body = request.body ? *request.body : std::string();
+  if (request.body || request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  }
+
+  CURLcode result = curl_easy_perform(easy);
+  if (result == CURLE_OK && !transfer.status_reported) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.report(static_cast<int>(status));
+  }
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+
+  if (!transfer.status_reported) return StreamEnd::no_answer;
+  if (transfer.stopped) return StreamEnd::stopped;
+  return result == CURLE_OK ? StreamEnd::complete : StreamEnd::broken_off;
+}
+
+std::optional<HttpAnswer> HttpClient::fetch(const HttpRequest& request) {
+  HttpAnswer answer;
+  StreamEnd end = stream(
+      request,
+      [&](int status) {
+        answer.status = status;
+        return true;
+      },
+      [&](std::string_view chunk) {
+        answer.body += chunk;
+        return true;
+      });
+  if (end == StreamEnd::no_answer) return std::nullopt;
+  answer.body_complete = end == StreamEnd::complete;
+  return answer;
+}
+
+}  // namespace tavi

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "service_settings.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tavi {
+
+// The proxies named by ALL_PROXY, HTTP_PROXY, HTTPS_PROXY and NO_PROXY (lower case first,
+// then upper case); the hub has no proxy setting of its own.
+struct ProxySettings {
+  std::string http_proxy;
+  std::string https_proxy;
+  std::string all_proxy;
+  std::string no_proxy;
+
+  static ProxySettings from(const EnvironmentLookup& environment);
+  // The proxy for a request to the address, empty for a direct connection.
+  std::string proxy_for(std::string_view url) const;
+};
+
+struct HttpClientOptions {
+  ProxySettings proxies;
+  std::string extra_ca_file;  // PEM, trusted besides the system's authorities; empty for none
+};
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::optional<std::string> body;
+};
+
+// How a streamed exchange ended.
+enum class StreamEnd {
+  complete,    // the whole body arrived
+  no_answer,   // no final status: network, DNS, TLS, proxy, redirects, an unformable request
+  broken_off,  // the status came, the body broke off
+  stopped,     // a handler asked to stop
+};
+
+struct HttpAnswer {
+  int status = 0;
+  std::string body;
+  bool body_complete = true;
+};
+
+// An RFC 9110 token: a valid method or header name.
+bool is_http_token(std::string_view text);
+
+// One HTTP/1.1 client for the whole process: libcurl easy handles over one share of
+// connections, DNS answers and TLS sessions, so any thread reuses any idle connection.
+// 15 s to set up a connection and no other time limit; at most 10 redirects; idle
+// connections kept 90 s; the hub's user agent and "accept: */*" on every request.
+class HttpClient {
+public:
+  // Throws std::runtime_error when the client cannot be built.
+  explicit HttpClient(HttpClientOptions options);
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // on_status gets the final status once, before the body; false skips the body.
+  // on_chunk gets the body piece by piece; false stops the transfer.
+  StreamEnd stream(const HttpRequest& request, const std::function<bool(int status)>& on_status,
+                   const std::function<bool(std::string_view chunk)>& on_chunk);
+
+  // The status and the whole body; nothing when no answer came.
+  std::optional<HttpAnswer> fetch(const HttpRequest& request);
+
+private:
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
+  HttpClientOptions options_;
+};
+
+// The process's client, built on first use from the environment's proxies and
+// TAVILAB_HUB_CA; a client that cannot be built ends the program.
+HttpClient& http_client();
+
+}  // namespace tavi

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavi {
+
+// Where the hub finds the maker's service. The build fixes the hosts; for tests and the
+// demo, TAVILAB_HUB_API and TAVILAB_HUB_SITE name other addresses and TAVILAB_HUB_CA a
+// PEM file of extra certificate authorities, trusted besides the system's.
+struct ServiceSettings {
+  std::string api_base_url;  // "https://api.tavilab.com", no trailing "/"
+  std::string site_address;  // "https://tavilab.com", no trailing "/"
+  std::string site_host;     // "tavilab.com": the site address's host, lower case
+  std::string extra_ca_file; // empty when none
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The process's environment variable, nothing when unset.
+std::optional<std::string> process_environment(std::string_view name);
+
+ServiceSettings service_settings_from(const EnvironmentLookup& environment);
+
+// Read once from the process's environment, then kept.
+const ServiceSettings& service_settings();
+
+// The text without its trailing "/" characters.
+std::string without_trailing_slashes(std::string text);
+
+}  // namespace tavi

@@ -1,0 +1,87 @@
+#include "desktop_integration.h"
+
+#include "desktop_entry_linux.h"
+#include "identity.h"
+#include "xdg_dirs_linux.h"
+
+#include <glib.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace tavi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view link_mime_type = "x-scheme-handler/tavihub";
+
+const std::string desktop_id = std::string(identity::identifier) + ".desktop";
+
+OsResult<fs::path> autostart_entry() {
+  auto config = xdg_config_home();
+  if (auto* error = std::get_if<OsError>(&config)) return *error;
+  return std::get<fs::path>(config) / "autostart" / desktop_id;
+}
+
+OsStatus write_application_entry(const std::string& program_path) {
+  auto data = xdg_data_home();
+  if (auto* error = std::get_if<OsError>(&data)) return *error;
+  const fs::path entry = std::get<fs::path>(data) / "applications" / desktop_id;
+  return write_file_atomically(
+      entry, desktop_entry_text({{"Type", "Application"},
+                                 {"Name", std::string(identity::product_name)},
+                                 {"Exec", exec_argument(program_path) + " %u"},
+                                 {"Terminal", "false"},
+                                 {"Categories", "AudioVideo;Audio;"},
+                                 {"MimeType", std::string(link_mime_type) + ";"}}));
+}
+
+// The link scheme's default handler in the user's mimeapps.list, as `xdg-mime default` sets it.
+OsStatus make_default_link_handler() {
+  auto config = xdg_config_home();
+  if (auto* error = std::get_if<OsError>(&config)) return *error;
+  const fs::path mimeapps = std::get<fs::path>(config) / "mimeapps.list";
+  auto text = read_text_file(mimeapps);
+  if (auto* error = std::get_if<OsError>(&text)) return *error;
+  return write_file_atomically(
+      mimeapps, with_default_application(std::get<std::string>(text), link_mime_type, desktop_id));
+}
+
+}  // namespace
+
+OsStatus register_program(const std::string& program_path) {
+  OsStatus written = write_application_entry(program_path);
+  if (std::holds_alternative<OsError>(written)) return written;
+  return make_default_link_handler();
+}
+
+// On while the autostart entry exists and is not hidden (the XDG Autostart way of turning it off).
+bool open_at_login_enabled() {
+  auto entry = autostart_entry();
+  if (std::holds_alternative<OsError>(entry)) return false;
+  GKeyFile* file = g_key_file_new();
+  const bool loaded = g_key_file_load_from_file(file, std::get<fs::path>(entry).c_str(),
+                                                G_KEY_FILE_NONE, nullptr);
+  const bool hidden = loaded && g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP,
+                                                       G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
+  g_key_file_free(file);
+  return loaded && !hidden;
+}
+
+OsStatus set_open_at_login(bool enabled, const std::string& program_path) {
+  auto entry = autostart_entry();
+  if (auto* error = std::get_if<OsError>(&entry)) return *error;
+  const fs::path& path = std::get<fs::path>(entry);
+  if (enabled) {
+    return write_file_atomically(
+        path, desktop_entry_text({{"Type", "Application"},
+                                  {"Name", std::string(identity::product_name)},
+                                  {"Exec", exec_argument(program_path) + " --background"},
+                                  {"Terminal", "false"}}));
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) return last_os_error();
+  return Done{};
+}
+
+}  // namespace tavi::platform

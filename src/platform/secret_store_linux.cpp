@@ -1,0 +1,67 @@
+#include "secret_store.h"
+
+#include "glib_linux.h"
+
+#include <libsecret/secret.h>
+
+namespace tavi::platform {
+namespace {
+
+const SecretSchema credential_schema = {
+    "com.tavilab.hub.Credential",
+    SECRET_SCHEMA_NONE,
+    {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
+     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+struct SecretValueUnref {
+  void operator()(SecretValue* value) const { secret_value_unref(value); }
+};
+
+// The Secret Service through libsecret, one item per (service, user).
+class SecretServiceStore final : public SecretStore {
+public:
+  OsResult<std::optional<std::string>> read(const std::string& service,
+                                            const std::string& user) override {
+    GError* error = nullptr;
+    std::unique_ptr<SecretValue, SecretValueUnref> value(secret_password_lookup_binary_sync(
+        &credential_schema, nullptr, &error, "service", service.c_str(), "user", user.c_str(),
+        nullptr));
+    if (error) return glib_error(*GErrorPtr(error));
+    if (!value) return std::optional<std::string>();
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value.get(), &length);
+    return std::optional<std::string>(std::string(bytes, length));
+  }
+
+  OsStatus write(const std::string& service, const std::string& user,
+                 const std::string& secret) override {
+    std::unique_ptr<SecretValue, SecretValueUnref> value(
+        secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
+    const std::string label = user + "." + service;
+    GError* error = nullptr;
+    secret_password_store_binary_sync(&credential_schema, SECRET_COLLECTION_DEFAULT,
+                                      label.c_str(), value.get(), nullptr, &error, "service",
+                                      service.c_str(), "user", user.c_str(), nullptr);
+    if (error) return glib_error(*GErrorPtr(error));
+    return Done{};
+  }
+
+  OsStatus remove(const std::string& service, const std::string& user) override {
+    GError* error = nullptr;
+    secret_password_clear_sync(&credential_schema, nullptr, &error, "service", service.c_str(),
+                               "user", user.c_str(), nullptr);
+    if (error) return glib_error(*GErrorPtr(error));
+    return Done{};
+  }
+};
+
+}  // namespace
+
+SecretStore& system_secret_store() {
+  static SecretServiceStore store;
+  return store;
+}
+
+}  // namespace tavi::platform

@@ -1,0 +1,196 @@
+// The splash page in a real browser, its timers and frames driven by a fake clock.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { useUiBrowser } from './ui-harness.mjs';
+
+const env = useUiBrowser();
+
+async function openSplash({ reducedMotion = 'no-preference' } = {}) {
+  const page = await env.browser.context.newPage();
+  await page.emulateMedia({ reducedMotion });
+  await page.clock.install({ time: 0 });
+  await page.clock.pauseAt(1000); // time moves only when a test runs the clock
+  await page.goto(env.server.origin + '/splash.html');
+  await page.evaluate(() => document.fonts.ready);
+  return page;
+}
+
+// The step line as the reader sees it: the text of the span that is not leaving.
+const shownStep = (page) => page.evaluate(() => {
+  const spans = [...document.querySelectorAll('#st span:not(.out)')];
+  return spans.map((s) => s.textContent).join(' / ');
+});
+const barValue = (page) => page.evaluate(() => document.getElementById('bar').style.getPropertyValue('--p'));
+const settle = (page) => page.clock.runFor(3000); // far more frames than the bar needs
+
+describe('version line', () => {
+  for (const [info, expected] of [
+    [{ arch: 'Windows', build: '', version: '1.1.5' }, 'Version 1.1.5 · Windows'],
+    [{ arch: 'Windows', build: '42', version: '1.1.5' }, 'Version 1.1.5 (42) · Windows'],
+  ]) {
+    test(`build "${info.build}" gives ${expected}`, async () => {
+      const page = await openSplash();
+      assert.equal(await page.textContent('#ver'), '');
+      await page.evaluate((o) => splashInit(o), info);
+      assert.equal(await page.textContent('#ver'), expected);
+      await page.close();
+    });
+  }
+});
+
+describe('steps', () => {
+  test('four steps evaluated together show 500 ms apart', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => {
+      splashStep('Checking your account', '', 0);
+      splashStep('Looking for updates', '', 0.5);
+      splashStep('Checking plug-ins', '', 0.75);
+      splashStep('Opening the Hub', '', 1);
+    });
+    const seen = [await shownStep(page)];
+    for (const wait of [499, 1, 499, 1, 499, 1]) {
+      await page.clock.runFor(wait);
+      seen.push(await shownStep(page));
+    }
+    assert.deepEqual(seen, [
+      'Checking your account', 'Checking your account',
+      'Looking for updates', 'Looking for updates',
+      'Checking plug-ins', 'Checking plug-ins',
+      'Opening the Hub',
+    ]);
+    await page.close();
+  });
+
+  test('a step arriving while the queue is idle shows at once', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => splashStep('Checking your account', '', 0));
+    await page.clock.runFor(2000);
+    await page.evaluate(() => splashStep('Opening the Hub', '', 1));
+    assert.equal(await shownStep(page), 'Opening the Hub');
+    await page.close();
+  });
+
+  test('a repeated step is skipped, does not raise the bar and keeps its slot', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => {
+      splashStep('Checking plug-ins', '2 of 6', 0.3);
+      splashStep('Checking plug-ins', '2 of 6', 0.9);
+      splashStep('Opening the Hub', '', 0.4);
+    });
+    await page.clock.runFor(900);
+    assert.equal(await shownStep(page), 'Checking plug-ins · 2 of 6');
+    assert.equal(await page.locator('#st span').count(), 1, 'the repeat adds no span');
+    await settle(page);
+    assert.equal(await barValue(page), '0.4000', 'the repeat’s 0.9 was ignored');
+    await page.close();
+  });
+
+  test('detail, empty detail and markup are shown as text', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => {
+      splashStep('Looking for updates', '3 plug-ins', 0.5);
+      splashStep('Opening the Hub', '', 1);
+      splashStep('<b>bold</b> & <img src=x onerror=alert(1)>', '<i>it</i>', 1);
+    });
+    assert.equal(await page.innerHTML('#st span:not(.out)'), 'Looking for updates<em> · 3 plug-ins</em>');
+    await page.clock.runFor(500);
+    assert.equal(await page.innerHTML('#st span:not(.out)'), 'Opening the Hub');
+    await page.clock.runFor(500);
+    const span = page.locator('#st span:not(.out)');
+    assert.equal(await span.textContent(), '<b>bold</b> & <img src=x onerror=alert(1)> · <i>it</i>');
+    assert.equal(await page.locator('#st b, #st i, #st img').count(), 0);
+    await page.close();
+  });
+
+  test('the new step cross-fades in and the old one is removed after its fade', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => splashStep('Checking your account', '', 0));
+    assert.equal(await page.getAttribute('#st span', 'class'), 'in');
+    await page.clock.runFor(100);
+    assert.equal(await page.getAttribute('#st span', 'class'), '');
+    await page.evaluate(() => splashStep('Looking for updates', '', 0.5));
+    await page.clock.runFor(500);
+    assert.deepEqual(await page.$$eval('#st span', (s) => s.map((e) => e.className)), ['out', '']);
+    await page.clock.runFor(300);
+    assert.equal(await page.locator('#st span').count(), 1);
+    await page.close();
+  });
+});
+
+describe('bar', () => {
+  for (const [name, steps, goal] of [
+    ['moves toward 0.08 at load', [], '0.0800'],
+    ['a step of 0 counts as 0.25', [['Checking your account', '', 0]], '0.2500'],
+    ['a missing fraction counts as 0.25', [['Checking your account', '']], '0.2500'],
+    ['0.1 after 0.5 leaves the goal at 0.5', [['A', '', 0.5], ['B', '', 0.1]], '0.5000'],
+    ['the app’s four steps end at 1', [['A', '', 0], ['B', '', 0.5], ['C', '', 0.75], ['D', '', 1]], '1.0000'],
+  ]) {
+    test(name, async () => {
+      const page = await openSplash();
+      await page.evaluate((all) => all.forEach((s) => splashStep(...s)), steps);
+      await settle(page);
+      assert.equal(await barValue(page), goal);
+      await page.close();
+    });
+  }
+
+  test('eases a tenth of the way each frame and never moves back', async () => {
+    const page = await openSplash();
+    await settle(page);
+    await page.evaluate(() => splashDone());
+    const values = [];
+    for (let i = 0; i < 12; i++) {
+      await page.clock.runFor(100);
+      values.push(Number(await barValue(page)));
+    }
+    assert.ok(values[0] > 0.08 && values[0] < 1, `eases rather than jumps: ${values[0]}`);
+    assert.deepEqual([...values].sort((a, b) => a - b), values, 'never moves back');
+    assert.equal(values.at(-1), 1, 'full about 66 frames after splashDone');
+    await page.close();
+  });
+
+  test('splashOut fills the bar at once', async () => {
+    const page = await openSplash();
+    await page.evaluate(() => splashOut());
+    assert.equal(await barValue(page), '1.0000');
+    await page.close();
+  });
+});
+
+describe('motion', () => {
+  const styleOf = (page, selector, property) =>
+    page.$eval(selector, (el, p) => getComputedStyle(el)[p], property);
+
+  test('the picture drifts, and comes into focus once splashIn is called', async () => {
+    const page = await openSplash();
+    assert.equal(await styleOf(page, '.cam', 'animationName'), 'drift');
+    assert.equal(await styleOf(page, '.cam img', 'animationName'), 'none', 'sharp before splashIn');
+    await page.evaluate(() => splashIn());
+    assert.equal(await styleOf(page, '.cam img', 'animationName'), 'focus');
+    await page.close();
+  });
+
+  test('reduced motion: no drift, no focus-in, no fades, yet the bar eases', async () => {
+    const page = await openSplash({ reducedMotion: 'reduce' });
+    await page.evaluate(() => {
+      splashIn();
+      splashStep('Checking your account', '', 0);
+    });
+    assert.equal(await styleOf(page, '.cam', 'animationName'), 'none');
+    assert.equal(await styleOf(page, '.cam img', 'animationName'), 'none');
+    assert.equal(await styleOf(page, '#st span', 'transitionDuration'), '0s');
+    await page.clock.runFor(100);
+    const p = Number(await barValue(page));
+    assert.ok(p > 0 && p < 0.25, `the bar is on its way: ${p}`);
+    await page.close();
+  });
+});
+
+test('under "win" the card has square corners and a white ground', async () => {
+  const page = await openSplash();
+  assert.equal(await page.$eval('#sp', (el) => getComputedStyle(el).clipPath), 'inset(0px round 32px)');
+  await page.evaluate(() => document.documentElement.classList.add('win'));
+  assert.deepEqual(await page.$eval('#sp', (el) => [getComputedStyle(el).clipPath, getComputedStyle(el).borderTopLeftRadius]), ['none', '0px']);
+  assert.equal(await page.$eval('body', (el) => getComputedStyle(el).backgroundColor), 'rgb(255, 255, 255)');
+  await page.close();
+});

@@ -1,0 +1,89 @@
+// The splash card. The app drives it through splashInit, splashStep, splashIn,
+// splashDone and splashOut; the page never calls the app.
+(() => {
+  'use strict';
+
+  const card = document.getElementById('sp');
+  const version = document.getElementById('ver');
+  const line = document.getElementById('st');
+  const fill = document.getElementById('bar');
+
+  const STEP_MS = 500;
+  const FADE_OUT_MS = 300;
+  const text = (value) => (value == null ? '' : String(value));
+
+  let p = 0;        // what the bar shows
+  let goal = 0.08;  // what it moves toward
+  let last = '';    // text|detail of the step shown last
+  let busy = false; // the queue is being worked off
+  const q = [];
+
+  const paint = () => fill.style.setProperty('--p', p.toFixed(4));
+
+  const frame = () => {
+    p += (goal - p) * 0.1;
+    if (Math.abs(goal - p) < 0.001) p = goal;
+    paint();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+
+  const show = (stepText, detail, frac) => {
+    const key = stepText + '|' + detail;
+    if (key === last) return;
+    last = key;
+
+    const shown = line.querySelector('span:not(.out)');
+    if (shown) {
+      shown.classList.add('out');
+      setTimeout(() => shown.remove(), FADE_OUT_MS);
+    }
+    const span = document.createElement('span');
+    span.className = 'in';
+    span.textContent = stepText;
+    if (detail) {
+      const em = document.createElement('em');
+      em.textContent = ' · ' + detail;
+      span.append(em);
+    }
+    line.append(span);
+    requestAnimationFrame(() => requestAnimationFrame(() => span.classList.remove('in')));
+
+    goal = Math.max(goal, Number(frac) || 0.25);
+  };
+
+  const pump = () => {
+    const step = q.shift();
+    if (!step) {
+      busy = false;
+      return;
+    }
+    busy = true;
+    show(...step);
+    setTimeout(pump, STEP_MS);
+  };
+
+  window.splashInit = (o) => {
+    const info = o || {};
+    const build = text(info.build);
+    version.textContent = 'Version ' + text(info.version) +
+      (build ? ' (' + build + ')' : '') + ' · ' + text(info.arch);
+  };
+
+  window.splashStep = (stepText, detail, frac) => {
+    q.push([text(stepText), text(detail), frac]);
+    if (!busy) pump();
+  };
+
+  window.splashIn = () => card.classList.add('in');
+
+  window.splashDone = () => {
+    goal = 1;
+  };
+
+  window.splashOut = () => {
+    goal = 1;
+    p = 1;
+    paint();
+  };
+})();
