@@ -1,48 +1,10 @@
 // The main page in Debian's chromium, with a scripted host standing in for the app.
-import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
-import { join, extname, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-
-export const UI = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'ui');
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
-  '.json': 'application/json', '.png': 'image/png', '.jpg': 'image/jpeg', '.webp': 'image/webp',
-  '.woff2': 'font/woff2', '.mp3': 'audio/mpeg',
-};
-
-// Serves ui/ the way the app's asset scheme does: a name that is no file gets index.html.
-export async function serveUi() {
-  const requested = [];
-  const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/\/$/, '');
-    requested.push(path);
-    const candidates = path ? [path, path + '.html', path + '/index.html', '/index.html'] : ['/index.html'];
-    for (const candidate of candidates) {
-      const file = join(UI, candidate);
-      if (!file.startsWith(UI)) break;
-      const info = await stat(file).catch(() => null);
-      if (!info || !info.isFile()) continue;
-      res.writeHead(200, { 'content-type': TYPES[extname(candidate)] || 'application/octet-stream' });
-      res.end(await readFile(file));
-      return;
-    }
-    res.writeHead(404).end();
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}`,
-    requested,
-    close: () => new Promise((resolve) => server.close(resolve)),
-  };
-}
+import { serveUi } from './ui-harness.mjs';
 
 export function launch() {
   return chromium.launch({
-    executablePath: CHROMIUM,
+    executablePath: '/usr/bin/chromium',
     headless: true,
     // the sandbox cannot start as root; everywhere else it stays on
     chromiumSandbox: process.getuid() !== 0,
@@ -205,7 +167,7 @@ export async function openHub(browser, server, options = {}) {
     return JSON.stringify(await host.answer(m.fn, m.args));
   });
   await page.addInitScript(SHIM);
-  await page.goto(server.url + '/index.html');
+  await page.goto(server.origin + '/index.html');
   await host.waitCall('ready');
   if (options.shown !== false) await page.evaluate('window.hubEnter && hubEnter(false)');
   return { page, host, errors, close: () => context.close() };

@@ -3,7 +3,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { suite, HubFailure, UI, screenShown, hasClass, text, until, sleep } from './harness.mjs';
+import { suite, HubFailure, screenShown, hasClass, text, until, sleep } from './harness.mjs';
+import { uiFolder } from './ui-harness.mjs';
 
 let s;
 before(async () => { s = await suite(); });
@@ -162,7 +163,7 @@ test('document: Windows words replace the shared page’s static words', async (
 });
 
 test('document: its policy, its scripts in order, and no request for the inert files', async () => {
-  const html = await readFile(join(UI, 'index.html'), 'utf8');
+  const html = await readFile(join(uiFolder, 'index.html'), 'utf8');
   const policy = /http-equiv="Content-Security-Policy" content="([^"]+)"/.exec(html)[1];
   assert.equal(policy, "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
     + "img-src 'self' data: blob: https://tavilab.com; font-src 'self'; media-src 'self'; "
