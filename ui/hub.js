@@ -527,8 +527,6 @@
 
   // ---------------------------------------------------------------- the row menu
 
-  let menuFor = null;
-
   function openMenu(p, at) {
     if (!p) return;
     const items = [];
@@ -543,7 +541,6 @@
       ? `<button type="button" role="menuitem" data-i="${i}"${it.red ? ' class="red"' : ''}>${symbol(it.sym)}${esc(it.label)}</button>`
       : '<div class="sep" role="separator"></div>')).join('');
     el.menu.actions = items;
-    menuFor = idOf(p);
 
     const w = el.menu.offsetWidth;
     const h = el.menu.offsetHeight;
@@ -567,7 +564,6 @@
   }
 
   function closeMenu() {
-    menuFor = null;
     el.menu.classList.add('off');
   }
 
