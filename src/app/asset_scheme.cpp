@@ -32,6 +32,11 @@ QUrl AssetSchemeHandler::page_url(const QString& page) {
               "/" + page);
 }
 
+bool AssetSchemeHandler::is_packed_page(const QUrl& address) {
+  return address.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment) ==
+         page_url(QString()).adjusted(QUrl::RemovePath);
+}
+
 void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QByteArray address = job->requestUrl().toEncoded();
   tavi::AssetResponse response = tavi::page_asset_resolve(assets_, address.toStdString());

@@ -12,6 +12,8 @@ public:
   // Must run before the application object exists.
   static void register_scheme();
   static QUrl page_url(const QString& page);
+  // Whether the address is one of the packed files.
+  static bool is_packed_page(const QUrl& address);
 
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -2,18 +2,39 @@
 #include "asset_scheme.h"
 #include "command_line.h"
 #include "folder_job_entry.h"
+#include "hub_app.h"
+#include "hub_services.h"
 #include "packed_ui.h"
+#include "qt_runtime.h"
+#include "qt_window_host.h"
 #include "single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QWebEngineSettings>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+QWebEngineProfile& page_profile(const AppContext& context, QObject& owner) {
+  QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+  profile->installUrlSchemeHandler(QByteArray("tavi"), new AssetSchemeHandler(context.assets, &owner));
+  // The click sound and the page's sounds start without a user gesture.
+  profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  return *profile;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const tavi::CommandLine args(argv, argv + argc);
-  const tavi::StartOptions options = tavi::read_start_options(args);
+  tavi::StartOptions options = tavi::read_start_options(args);
   if (options.elevated_job) return tavi::run_elevated_job(*options.elevated_job);
 
   AppContext context = build_context_on_large_stack(tavi::EmbeddedAssets(tavi::packed_ui_files()));
@@ -22,6 +43,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   app.setApplicationName(context.product_name);
   app.setApplicationVersion(context.version);
+  app.setQuitOnLastWindowClosed(false);  // the hub lives on in the tray
   if (!context.default_window_icon.isNull()) {
     app.setWindowIcon(QIcon(QPixmap::fromImage(context.default_window_icon)));
   }
@@ -36,22 +58,26 @@ int main(int argc, char** argv) {
       break;
   }
 
-  auto* profile = QWebEngineProfile::defaultProfile();
-  profile->installUrlSchemeHandler(QByteArray("tavi"), new AssetSchemeHandler(context.assets, &app));
+  QtRuntime runtime;
+  QtWindowHost host(page_profile(context, app));
+  std::unique_ptr<tavi::HubApp> hub;
+  hub = std::make_unique<tavi::HubApp>(
+      host, runtime, system_hub_services([&]() -> tavi::HubApp& { return *hub; }),
+      options.start_hidden);
+  host.attach(*hub);
+  single_instance.on_later_launch(
+      [&](tavi::CommandLine later_args, QString) { hub->on_second_instance(later_args); });
 
-  QWebEngineView main_window;
-  main_window.setWindowTitle(context.product_name);
-  main_window.resize(1040, 680);
-  main_window.setMinimumSize(960, 620);
-  main_window.load(AssetSchemeHandler::page_url(QStringLiteral("index.html")));
-  single_instance.on_later_launch([&](tavi::CommandLine later_args, QString) {
-    if (tavi::later_launch_action(later_args).action == tavi::LaterLaunch::Action::keep_windows) {
-      return;
+  QTimer::singleShot(0, &app, [&] {
+    tavi::Status set_up = hub->setup_app(std::move(options.launch_link), options.start_hidden);
+    if (!set_up) {
+      std::fprintf(stderr, "Tavilab Hub: %s\n", set_up.error().message().c_str());
+      QCoreApplication::exit(101);
     }
-    main_window.show();
-    main_window.raise();
-    main_window.activateWindow();
   });
-  if (!options.start_hidden) main_window.show();
-  return app.exec();
+  int code = app.exec();
+  // Ends at once, also while page calls are still at work on their threads.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
 }

@@ -58,4 +58,24 @@ inline std::string open_at_login_refused(std::string_view error) {
   return "Windows didn’t let the Hub change Open at Login: " + std::string(error);
 }
 
+// The page bridge's own rejections of an invocation (not failure records).
+inline constexpr std::string_view invoke_not_an_object =
+    "invalid args for command `hub`: expected a JSON object";
+inline std::string invoke_missing(std::string_view key) {
+  return "invalid args `" + std::string(key) + "` for command `hub`: command hub missing required key " +
+         std::string(key);
+}
+inline std::string invoke_mistyped(std::string_view key, std::string_view expected) {
+  return "invalid args `" + std::string(key) + "` for command `hub`: expected " +
+         std::string(expected);
+}
+inline std::string unknown_command(std::string_view command) {
+  return "command " + std::string(command) + " not found";
+}
+inline constexpr std::string_view call_failed = "Something went wrong in the Hub.";
+
+// Fatal failures of set-up.
+inline constexpr std::string_view main_window_failed = "the main window could not be created";
+inline constexpr std::string_view tray_failed = "the tray icon could not be created";
+
 }  // namespace tavi::messages

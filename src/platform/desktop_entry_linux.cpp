@@ -1,17 +1,10 @@
 #include "desktop_entry_linux.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <sstream>
 
 namespace tavi::platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view reserved_in_exec = " \t\n\"'\\><~|&;$*?#()`";
 constexpr std::string_view escaped_in_quotes = "\"`$\\";
@@ -21,12 +14,23 @@ std::string escape_value(std::string_view value) {
   std::string escaped;
   for (std::size_t i = 0; i < value.size(); ++i) {
     switch (value[i]) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      case ' ': escaped += i == 0 ? "\\s" : " "; break;
-      default: escaped += value[i];
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case ' ':
+        escaped += i == 0 ? "\\s" : " ";
+        break;
+      default:
+        escaped += value[i];
     }
   }
   return escaped;
@@ -40,18 +44,6 @@ std::vector<std::string> lines_of(std::string_view text) {
 }
 
 bool is_section_header(const std::string& line) { return line.starts_with('['); }
-
-OsStatus write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return last_os_error();
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return Done{};
-}
 
 }  // namespace
 
@@ -100,42 +92,6 @@ std::string with_default_application(std::string_view mimeapps, std::string_view
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
-}
-
-OsResult<std::string> read_text_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? OsResult<std::string>(std::string()) : last_os_error();
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const OsError error = last_os_error();
-      ::close(fd);
-      return error;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
-
-OsStatus write_file_atomically(const fs::path& path, std::string_view text) {
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  if (error) return os_error(error.value());
-  std::string temporary = path.string() + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return last_os_error();
-  OsStatus status = write_all(fd, text);
-  if (std::holds_alternative<Done>(status) && ::fchmod(fd, 0644) != 0) status = last_os_error();
-  if (::close(fd) != 0 && std::holds_alternative<Done>(status)) status = last_os_error();
-  if (std::holds_alternative<Done>(status) && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    status = last_os_error();
-  }
-  if (!std::holds_alternative<Done>(status)) ::unlink(temporary.c_str());
-  return status;
 }
 
 }  // namespace tavi::platform

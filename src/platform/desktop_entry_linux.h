@@ -1,8 +1,5 @@
 #pragma once
 
-#include "os_error.h"
-
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,11 +19,5 @@ std::string desktop_entry_text(const std::vector<std::pair<std::string, std::str
 // everything else of the text kept as it was.
 std::string with_default_application(std::string_view mimeapps, std::string_view mime_type,
                                      std::string_view desktop_id);
-
-// Reads a whole file; a missing file is the empty text.
-OsResult<std::string> read_text_file(const std::filesystem::path& path);
-
-// Creates the file's folder, writes the text beside it and renames it into place.
-OsStatus write_file_atomically(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace tavi::platform

@@ -2,12 +2,13 @@
 
 #include "desktop_entry_linux.h"
 #include "identity.h"
+#include "text_file_linux.h"
 #include "xdg_dirs_linux.h"
 
 #include <glib.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace tavi::platform {
 namespace {
@@ -61,8 +62,8 @@ bool open_at_login_enabled() {
   auto entry = autostart_entry();
   if (std::holds_alternative<OsError>(entry)) return false;
   GKeyFile* file = g_key_file_new();
-  const bool loaded = g_key_file_load_from_file(file, std::get<fs::path>(entry).c_str(),
-                                                G_KEY_FILE_NONE, nullptr);
+  const bool loaded =
+      g_key_file_load_from_file(file, std::get<fs::path>(entry).c_str(), G_KEY_FILE_NONE, nullptr);
   const bool hidden = loaded && g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP,
                                                        G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
   g_key_file_free(file);

@@ -22,7 +22,7 @@ OsResult<pid_t> start_with_pkexec(const std::filesystem::path& program,
 }
 
 class PkexecRunner final : public ElevatedRunner {
-public:
+ public:
   OsResult<int> run_and_wait(const std::filesystem::path& program,
                              const std::vector<std::string>& args) override {
     auto pid = start_with_pkexec(program, args);
@@ -30,9 +30,12 @@ public:
     auto code = wait_for_exit(std::get<pid_t>(pid));
     if (auto* error = std::get_if<OsError>(&code)) return *error;
     switch (std::get<int>(code)) {
-      case pkexec_dismissed: return os_error(ECANCELED);
-      case pkexec_not_authorised: return os_error(EACCES);
-      default: return code;
+      case pkexec_dismissed:
+        return os_error(ECANCELED);
+      case pkexec_not_authorised:
+        return os_error(EACCES);
+      default:
+        return code;
     }
   }
 };
@@ -44,6 +47,8 @@ ElevatedRunner& system_elevated_runner() {
   return runner;
 }
 
+// The arguments come as one command-line text, as Windows takes them; here they are
+// split at white space. pkexec is not waited for, so a dismissed prompt goes unseen.
 OsStatus start_installer_elevated(const std::filesystem::path& installer,
                                   const std::string& arguments) {
   std::vector<std::string> args;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tavi::platform {
 
@@ -14,6 +15,8 @@ std::filesystem::path temporary_folder();
 // The machine-wide VST3 folder: CommonProgramW6432, else CommonProgramFiles, followed
 // by "VST3"; on Linux the same two variables when set, else /usr/local/lib/vst3.
 std::filesystem::path machine_vst3_folder();
+// The path as UTF-8 text, each part that is not valid Unicode replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
 // The running program's own file.
 OsResult<std::filesystem::path> current_exe_path();
 // The canonical (final) form of an existing path.

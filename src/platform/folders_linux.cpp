@@ -1,5 +1,6 @@
 #include "folders.h"
 
+#include "utf8.h"
 #include "xdg_dirs_linux.h"
 
 #include <fcntl.h>
@@ -41,6 +42,8 @@ fs::path machine_vst3_folder() {
   return fs::path(*base) / "VST3";
 }
 
+std::string path_text(const fs::path& path) { return utf8_lossy(path.native()); }
+
 OsResult<fs::path> current_exe_path() {
   std::error_code error;
   fs::path path = fs::read_symlink("/proc/self/exe", error);
@@ -66,7 +69,8 @@ OsStatus copy_file(const fs::path& from, const fs::path& to) {
 MarkerMutex::MarkerMutex() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const fs::path folder = runtime && *runtime ? fs::path(runtime) : temporary_folder();
-  const int fd = ::open((folder / "com.tavilab.hub.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd =
+      ::open((folder / "com.tavilab.hub.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   ::flock(fd, LOCK_EX | LOCK_NB);
   handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);

@@ -6,7 +6,8 @@
 namespace tavi::platform {
 
 // A failure of the operating system: its error number and its own text,
-// "Access is denied. (os error 5)" on Windows, "Permission denied (os error 13)" on Linux.
+// "Access is denied. (os error 5)" on Windows, "Permission denied (os error 13)" on Linux
+// (where a failure reported by GLib, libsecret or GIO carries GLib's message and code).
 struct OsError {
   int code = 0;
   std::string text;

@@ -4,16 +4,22 @@
 
 #include <libsecret/secret.h>
 
+#include <memory>
+
 namespace tavi::platform {
 namespace {
 
-const SecretSchema credential_schema = {
-    "com.tavilab.hub.Credential",
-    SECRET_SCHEMA_NONE,
-    {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {"user", SECRET_SCHEMA_ATTRIBUTE_STRING},
-     {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+// Items carry two attributes: the service and the user they belong to.
+SecretSchema make_credential_schema() {
+  SecretSchema schema{};
+  schema.name = "com.tavilab.hub.Credential";
+  schema.flags = SECRET_SCHEMA_NONE;
+  schema.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+  schema.attributes[1] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
+  return schema;
+}
+
+const SecretSchema credential_schema = make_credential_schema();
 
 struct SecretValueUnref {
   void operator()(SecretValue* value) const { secret_value_unref(value); }
@@ -21,13 +27,13 @@ struct SecretValueUnref {
 
 // The Secret Service through libsecret, one item per (service, user).
 class SecretServiceStore final : public SecretStore {
-public:
+ public:
   OsResult<std::optional<std::string>> read(const std::string& service,
                                             const std::string& user) override {
     GError* error = nullptr;
-    std::unique_ptr<SecretValue, SecretValueUnref> value(secret_password_lookup_binary_sync(
-        &credential_schema, nullptr, &error, "service", service.c_str(), "user", user.c_str(),
-        nullptr));
+    std::unique_ptr<SecretValue, SecretValueUnref> value(
+        secret_password_lookup_binary_sync(&credential_schema, nullptr, &error, "service",
+                                           service.c_str(), "user", user.c_str(), nullptr));
     if (error) return glib_error(*GErrorPtr(error));
     if (!value) return std::optional<std::string>();
     gsize length = 0;
@@ -41,9 +47,9 @@ public:
         secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
     const std::string label = user + "." + service;
     GError* error = nullptr;
-    secret_password_store_binary_sync(&credential_schema, SECRET_COLLECTION_DEFAULT,
-                                      label.c_str(), value.get(), nullptr, &error, "service",
-                                      service.c_str(), "user", user.c_str(), nullptr);
+    secret_password_store_binary_sync(&credential_schema, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                      value.get(), nullptr, &error, "service", service.c_str(),
+                                      "user", user.c_str(), nullptr);
     if (error) return glib_error(*GErrorPtr(error));
     return Done{};
   }

@@ -32,7 +32,9 @@ OsResult<std::filesystem::path> base_folder(const char* variable, const char* un
 
 }  // namespace
 
-OsResult<std::filesystem::path> xdg_config_home() { return base_folder("XDG_CONFIG_HOME", ".config"); }
+OsResult<std::filesystem::path> xdg_config_home() {
+  return base_folder("XDG_CONFIG_HOME", ".config");
+}
 
 OsResult<std::filesystem::path> xdg_data_home() {
   return base_folder("XDG_DATA_HOME", ".local/share");

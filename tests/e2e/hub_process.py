@@ -43,7 +43,7 @@ def wait_for(predicate, timeout=30.0, step=0.1):
 
 
 def visible_windows(pid):
-    """The ids of the visible X windows of one process."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "."],
+    """The ids of the visible X windows of one process (--all: every condition holds)."""
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
                            capture_output=True, text=True)
     return found.stdout.split()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "window_host.h"
+
+#include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineProfile;
+
+// One frameless window showing a packed page. Its close requests, focus changes and
+// finished page loads go to the handlers it is given.
+class HubWindow : public QWebEngineView {
+public:
+  struct Handlers {
+    std::function<bool()> keep_on_close;  // true: the close is refused
+    std::function<void(bool focused)> focus_changed;
+    std::function<void()> page_loaded;
+  };
+
+  HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, Handlers handlers);
+
+  const QString& label() const { return label_; }
+  void start_drag();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  void centre_on_screen();
+
+  QString label_;
+  Handlers handlers_;
+};

@@ -1,0 +1,127 @@
+#include "folders.h"
+
+#include "wide_text_windows.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tavi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HandleClose {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleClose>;
+
+// Calls fill(buffer, capacity) with a growing buffer until the text fits; fill gives
+// the length it wrote, or the capacity it needs, or 0 on failure.
+template <class Fill>
+std::optional<std::wstring> grown_text(Fill fill) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::nullopt;
+    if (length < buffer.size()) return buffer.substr(0, length);
+    buffer.resize(std::max<std::size_t>(length + 1, buffer.size() * 2));
+  }
+}
+
+// A variable's value when it is set and valid UTF-16 (an empty value included).
+std::optional<std::wstring> text_variable(const wchar_t* name) {
+  SetLastError(ERROR_SUCCESS);
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::wstring();
+  }
+  std::wstring value(size, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  if (!to_utf8_strict(value)) return std::nullopt;
+  return value;
+}
+
+bool ends_with_separator(const std::wstring& text) {
+  return !text.empty() && (text.back() == L'\\' || text.back() == L'/');
+}
+
+}  // namespace
+
+OsResult<fs::path> roaming_app_data() {
+  wchar_t* folder = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder);
+  if (FAILED(result)) {
+    CoTaskMemFree(folder);
+    return os_error(static_cast<int>(result));
+  }
+  fs::path path(folder);
+  CoTaskMemFree(folder);
+  return path;
+}
+
+// GetTempPathW's folder without its trailing separator, so it joins and compares
+// like any other folder.
+fs::path temporary_folder() {
+  auto folder = grown_text([](wchar_t* buffer, DWORD size) { return GetTempPathW(size, buffer); });
+  if (!folder) return fs::path(L"C:\\Windows\\Temp");
+  if (ends_with_separator(*folder) && folder->size() > 3) folder->pop_back();
+  return fs::path(*folder);
+}
+
+// The base joined with "VST3", with a '\' between unless the base ends with a separator.
+fs::path machine_vst3_folder() {
+  auto base = text_variable(L"CommonProgramW6432");
+  if (!base) base = text_variable(L"CommonProgramFiles");
+  if (!base) base = L"C:\\Program Files\\Common Files";
+  return fs::path(*base + (ends_with_separator(*base) ? L"" : L"\\") + L"VST3");
+}
+
+std::string path_text(const fs::path& path) { return to_utf8(path.native()); }
+
+OsResult<fs::path> current_exe_path() {
+  auto path = grown_text([](wchar_t* buffer, DWORD size) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, size);
+    return length == size ? size : length;  // a cut-off name asks for more room
+  });
+  if (!path) return last_os_error();
+  return fs::path(*path);
+}
+
+// GetFinalPathNameByHandleW of the opened path: links resolved, the letter case and
+// the \\?\ form as the file system reports them.
+OsResult<fs::path> canonical_path(const fs::path& path) {
+  UniqueHandle file(CreateFileW(path.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    file.release();
+    return last_os_error();
+  }
+  auto final_path = grown_text([&](wchar_t* buffer, DWORD size) {
+    return GetFinalPathNameByHandleW(file.get(), buffer, size,
+                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  });
+  if (!final_path) return last_os_error();
+  return fs::path(*final_path);
+}
+
+OsStatus copy_file(const fs::path& from, const fs::path& to) {
+  if (!CopyFileExW(from.c_str(), to.c_str(), nullptr, nullptr, nullptr, 0)) return last_os_error();
+  return Done{};
+}
+
+// The named mutex, held (not owned) for the run; a mutex of that name that exists
+// already, or a failure, changes nothing.
+MarkerMutex::MarkerMutex() : handle_(CreateMutexW(nullptr, FALSE, L"Local\\Tavilab.Hub")) {}
+
+MarkerMutex::~MarkerMutex() {
+  if (handle_) CloseHandle(handle_);
+}
+
+}  // namespace tavi::platform

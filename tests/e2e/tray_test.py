@@ -1,0 +1,76 @@
+"""The tray icon on a display of its own with a tray (trayer): "menuBar" false hides it,
+true shows it again, and the menu's "Quit Tavilab Hub" ends the process with 0."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+from hub_process import wait_for
+from hubdriver import Hub
+
+
+class Display:
+    """An Xvfb display with a tray of its own."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x800x24",
+                                      "-nolisten", "tcp"], pass_fds=(write,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.name = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("XAUTHORITY", None)
+        self.trayer = subprocess.Popen(
+            ["trayer", "--edge", "bottom", "--widthtype", "pixel", "--width", "200",
+             "--height", "32", "--SetDockType", "false"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def run(self, *command):
+        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+
+    def icon_position(self):
+        """The hub's icon in the tray's panel, as its centre on the screen, or None."""
+        tree = self.run("xwininfo", "-tree", "-name", "panel")
+        match = re.search(r'\("tavilab-hub" "Tavilab Hub"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(\d+)\+(\d+)',
+                          tree)
+        if not match:
+            return None
+        width, height, x, y = map(int, match.groups())
+        return x + width // 2, y + height // 2
+
+    def close(self):
+        for process in (self.trayer, self.xvfb):
+            process.kill()
+            process.wait()
+
+
+def main(program):
+    display = Display()
+    try:
+        assert wait_for(lambda: "panel" in display.run("xwininfo", "-root", "-tree")), "no tray"
+        with Hub(program, env={"DISPLAY": display.name, "XAUTHORITY": ""}) as hub:
+            page = hub.page("index.html")
+            assert wait_for(display.icon_position), "no tray icon"
+
+            assert page.call("setSettings", {"menuBar": False})["data"]["menuBar"] is False
+            assert wait_for(lambda: display.icon_position() is None), "the icon stayed"
+            assert page.call("setSettings", {"menuBar": True})["ok"]
+            assert wait_for(display.icon_position), "the icon did not come back"
+            x, y = display.icon_position()
+
+            time.sleep(0.5)
+            display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
+            time.sleep(1)
+            display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
+            assert hub.wait(timeout=15) == 0
+    finally:
+        display.close()
+    print("tray: passed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

@@ -1,0 +1,188 @@
+#include "desktop_integration.h"
+
+#include "desktop_entry_linux.h"
+#include "posix_test_support.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tavi::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedVariable;
+using testing::TempFolder;
+
+// Fresh XDG data and config folders, and a program file to register.
+class DesktopIntegration : public ::testing::Test {
+ protected:
+  TempFolder root;
+  ScopedVariable data{"XDG_DATA_HOME", (root / "data").string()};
+  ScopedVariable config{"XDG_CONFIG_HOME", (root / "config").string()};
+  ScopedVariable desktop{"XDG_CURRENT_DESKTOP", std::nullopt};
+  const fs::path program = root / "bin" / "tavilab-hub";
+
+  void SetUp() override { testing::write_script(program, "exit 0"); }
+
+  fs::path application_entry() const { return root / "data/applications/com.tavilab.hub.desktop"; }
+  fs::path autostart_entry() const { return root / "config/autostart/com.tavilab.hub.desktop"; }
+  fs::path mimeapps() const { return root / "config/mimeapps.list"; }
+};
+
+TEST_F(DesktopIntegration, RegistersTheLinkSchemeAsXdgMimeSeesIt) {
+  testing::expect_done(register_program(program.string()));
+
+  const std::string entry = testing::read_file(application_entry());
+  EXPECT_NE(entry.find("\nExec=" + program.string() + " %u\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nMimeType=x-scheme-handler/tavihub;\n"), std::string::npos) << entry;
+  EXPECT_EQ(
+      testing::run_command("desktop-file-validate '" + application_entry().string() + "' 2>&1"),
+      "");
+  EXPECT_EQ(testing::run_command("xdg-mime query default x-scheme-handler/tavihub"),
+            "com.tavilab.hub.desktop\n");
+}
+
+TEST_F(DesktopIntegration, TakesOverTheLinkSchemeAndKeepsOtherAssociations) {
+  testing::write_file(
+      mimeapps(),
+      "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+      "[Default Applications]\nx-scheme-handler/tavihub=old.desktop\n"
+      "text/html=browser.desktop\n\n[Removed Associations]\nimage/png=viewer.desktop\n");
+  testing::expect_done(register_program(program.string()));
+  EXPECT_EQ(testing::read_file(mimeapps()),
+            "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+            "[Default Applications]\nx-scheme-handler/tavihub=com.tavilab.hub.desktop\n"
+            "text/html=browser.desktop\n\n[Removed Associations]\nimage/png=viewer.desktop\n");
+}
+
+TEST(DefaultApplication, IsAddedWhereTheFileHasNone) {
+  struct Case {
+    std::string before, after;
+  };
+  const std::string line = "x-scheme-handler/tavihub=hub.desktop\n";
+  for (const Case& c : std::initializer_list<Case>{
+           {"", "[Default Applications]\n" + line},
+           {"[Added Associations]\na/b=x.desktop;\n",
+            "[Added Associations]\na/b=x.desktop;\n\n[Default Applications]\n" + line},
+           {"[Default Applications]\na/b=x.desktop\n\n[Other]\n",
+            "[Default Applications]\na/b=x.desktop\n" + line + "\n[Other]\n"},
+       }) {
+    EXPECT_EQ(with_default_application(c.before, "x-scheme-handler/tavihub", "hub.desktop"),
+              c.after)
+        << c.before;
+  }
+}
+
+// The quoted form, and GIO starting the very program from the entry.
+TEST(ExecArgument, QuotesOnlyWhatTheDesktopEntryRulesNeed) {
+  struct Case {
+    std::string name, exec_in_opt;
+  };
+  TempFolder folder;
+  for (const Case& c : std::initializer_list<Case>{
+           {"tavilab/hub", "/opt/tavilab/hub"},
+           {"my hub/hub", "\"/opt/my hub/hub\""},
+           {"say \"hi\"/hub", "\"/opt/say \\\"hi\\\"/hub\""},
+           {"$HOME/`id`/hub", "\"/opt/\\$HOME/\\`id\\`/hub\""},
+           {"back\\slash/hub", "\"/opt/back\\\\slash/hub\""},
+           {"it's;&|<>/hub", "\"/opt/it's;&|<>/hub\""},
+       }) {
+    EXPECT_EQ(exec_argument("/opt/" + c.name), c.exec_in_opt);
+    const fs::path program = folder / c.name;
+    const fs::path record = folder / "started";
+    testing::write_script(program, testing::record_arguments(record));
+    const std::string text =
+        desktop_entry_text({{"Type", "Application"},
+                            {"Name", "Hub"},
+                            {"Exec", exec_argument(program.string()) + " %u"}});
+    GKeyFile* file = g_key_file_new();
+    ASSERT_TRUE(
+        g_key_file_load_from_data(file, text.c_str(), text.size(), G_KEY_FILE_NONE, nullptr));
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_keyfile(file);
+    g_key_file_free(file);
+    ASSERT_NE(info, nullptr) << text;
+    GList* uris = g_list_append(nullptr, const_cast<char*>("tavihub://done?code=1&x=%20"));
+    EXPECT_TRUE(g_app_info_launch_uris(G_APP_INFO(info), uris, nullptr, nullptr)) << text;
+    g_list_free(uris);
+    g_object_unref(info);
+    ASSERT_TRUE(testing::wait_for_file(record)) << text;
+    EXPECT_EQ(testing::read_file(record), "tavihub://done?code=1&x=%20\n") << text;
+    fs::remove(record);
+  }
+  EXPECT_EQ(exec_argument("/opt/100%/hub"), "/opt/100%%/hub");
+  EXPECT_EQ(exec_argument(""), "\"\"");
+}
+
+TEST_F(DesktopIntegration, OpenAtLoginTurnsOnAndOff) {
+  EXPECT_FALSE(open_at_login_enabled());
+  testing::expect_done(set_open_at_login(false, program.string()));
+
+  testing::expect_done(set_open_at_login(true, program.string()));
+  EXPECT_TRUE(open_at_login_enabled());
+  const std::string entry = testing::read_file(autostart_entry());
+  EXPECT_NE(entry.find("\nExec=" + program.string() + " --background\n"), std::string::npos)
+      << entry;
+  EXPECT_EQ(testing::run_command("desktop-file-validate '" + autostart_entry().string() + "' 2>&1"),
+            "");
+
+  testing::expect_done(set_open_at_login(false, program.string()));
+  EXPECT_FALSE(open_at_login_enabled());
+  EXPECT_FALSE(fs::exists(autostart_entry()));
+}
+
+TEST_F(DesktopIntegration, AHiddenAutostartEntryCountsAsOff) {
+  testing::write_file(autostart_entry(),
+                      "[Desktop Entry]\nType=Application\nName=Hub\nExec=hub\nHidden=true\n");
+  EXPECT_FALSE(open_at_login_enabled());
+  testing::expect_done(set_open_at_login(true, program.string()));
+  EXPECT_TRUE(open_at_login_enabled());
+}
+
+// The change runs in a child process; as root (where file modes refuse nothing) that
+// child becomes the user nobody first, so the read-only folder really refuses it.
+OsError open_at_login_failure_in_read_only_folder(const fs::path& config) {
+  fs::permissions(config.parent_path(), fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(config, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    constexpr uid_t nobody = 65534;
+    if (geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
+      _exit(2);
+    }
+    OsStatus status = set_open_at_login(true, "/opt/tavilab/hub");
+    auto* error = std::get_if<OsError>(&status);
+    const std::string report = error ? std::to_string(error->code) + "\n" + error->text : "";
+    _exit(write(pipe_ends[1], report.data(), report.size()) == ssize_t(report.size()) ? 0 : 3);
+  }
+  close(pipe_ends[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, got);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  const auto line_end = report.find('\n');
+  if (line_end == std::string::npos) return {};
+  return {std::stoi(report.substr(0, line_end)), report.substr(line_end + 1)};
+}
+
+TEST_F(DesktopIntegration, ARefusedChangeGivesTheSystemsText) {
+  fs::create_directories(root / "config");
+  const OsError error = open_at_login_failure_in_read_only_folder(root / "config");
+  EXPECT_EQ(error.code, EACCES);
+  EXPECT_EQ(error.text, "Permission denied (os error 13)");
+}
+
+}  // namespace
+}  // namespace tavi::platform
