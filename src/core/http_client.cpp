@@ -37,20 +37,39 @@ void init_curl_once() {
   }
 }
 
-std::vector<X509*> read_certificates(const std::string& path) {
+void add_certificates(X509_STORE* store, const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   if (!file) throw std::runtime_error("http client: cannot read " + path);
   std::string pem = text.str();
   BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-  std::vector<X509*> certificates;
+  int added = 0;
   while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-    certificates.push_back(certificate);
+    X509_STORE_add_cert(store, certificate);
+    X509_free(certificate);
+    ++added;
   }
   BIO_free(bio);
-  if (certificates.empty()) throw std::runtime_error("http client: no certificate in " + path);
-  return certificates;
+  if (added == 0) throw std::runtime_error("http client: no certificate in " + path);
+}
+
+// The authorities libcurl would load for every new connection (its built-in bundle and
+// folder), loaded once.
+void add_system_authorities(X509_STORE* store) {
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) throw std::runtime_error("http client: libcurl cannot start");
+  char* file = nullptr;
+  char* folder = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_CAINFO, &file);
+  curl_easy_getinfo(easy, CURLINFO_CAPATH, &folder);
+  bool loaded = false;
+  if (file != nullptr && X509_STORE_load_file(store, file) == 1) loaded = true;
+  if (folder != nullptr && X509_STORE_load_path(store, folder) == 1) loaded = true;
+  curl_easy_cleanup(easy);
+  if (!loaded) {
+    throw std::runtime_error("http client: the system's certificate authorities are missing");
+  }
 }
 
 bool is_valid_header_value(std::string_view value) {
@@ -69,7 +88,7 @@ bool is_followed_redirect(int status) {
 struct Transfer {
   const std::function<bool(int)>& on_status;
   const std::function<bool(std::string_view)>& on_chunk;
-  int block_status = 0;       // status line of the header block being read
+  int block_status = 0;  // status line of the header block being read
   bool block_has_location = false;
   bool status_reported = false;
   bool stopped = false;
@@ -124,14 +143,41 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
+// libcurl keeps a connection with the easy handle that made it, and sharing one
+// connection cache between threads is not safe in libcurl; so idle handles wait in a pool
+// and any thread takes the last one used, with its live connections. DNS answers and TLS
+// sessions are shared between all handles.
 struct HttpClient::Shared {
   CURLSH* share = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
-  std::vector<X509*> extra_authorities;
+  X509_STORE* authorities = X509_STORE_new();
+  std::mutex pool_mutex;
+  std::vector<CURL*> idle_handles;
 
   ~Shared() {
+    for (CURL* easy : idle_handles) curl_easy_cleanup(easy);
     if (share != nullptr) curl_share_cleanup(share);
-    for (X509* certificate : extra_authorities) X509_free(certificate);
+    X509_STORE_free(authorities);
+  }
+
+  // A handle with no options set; nothing when libcurl cannot make one.
+  CURL* take_handle() {
+    CURL* easy = nullptr;
+    {
+      std::lock_guard lock(pool_mutex);
+      if (!idle_handles.empty()) {
+        easy = idle_handles.back();
+        idle_handles.pop_back();
+      }
+    }
+    if (easy == nullptr) return curl_easy_init();
+    curl_easy_reset(easy);  // keeps its live connections
+    return easy;
+  }
+
+  void give_back(CURL* easy) {
+    std::lock_guard lock(pool_mutex);
+    idle_handles.push_back(easy);
   }
 
   static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -141,12 +187,10 @@ struct HttpClient::Shared {
     static_cast<Shared*>(user)->locks.at(data).unlock();
   }
 
-  // Adds the extra authorities to those curl has loaded from the system.
-  static CURLcode add_authorities(CURL*, void* ssl_context, void* user) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-    for (X509* certificate : static_cast<Shared*>(user)->extra_authorities) {
-      X509_STORE_add_cert(store, certificate);  // a duplicate is ignored
-    }
+  // Every connection verifies against the one store of trusted authorities.
+  static CURLcode use_authorities(CURL*, void* ssl_context, void* user) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context),
+                            static_cast<Shared*>(user)->authorities);
     return CURLE_OK;
   }
 };
@@ -180,18 +224,19 @@ std::string ProxySettings::proxy_for(std::string_view url) const {
 HttpClient::HttpClient(HttpClientOptions options)
     : shared_(std::make_unique<Shared>()), options_(std::move(options)) {
   init_curl_once();
-  if (!options_.extra_ca_file.empty()) {
-    shared_->extra_authorities = read_certificates(options_.extra_ca_file);
-  }
+  if (shared_->authorities == nullptr)
+    throw std::runtime_error("http client: no certificate store");
+  add_system_authorities(shared_->authorities);
+  if (!options_.extra_ca_file.empty())
+    add_certificates(shared_->authorities, options_.extra_ca_file);
   shared_->share = curl_share_init();
   if (shared_->share == nullptr) throw std::runtime_error("http client: no connection share");
   curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::lock);
   curl_share_setopt(shared_->share, CURLSHOPT_UNLOCKFUNC, &Shared::unlock);
   curl_share_setopt(shared_->share, CURLSHOPT_USERDATA, shared_.get());
-  for (curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS,
-                              CURL_LOCK_DATA_SSL_SESSION}) {
+  for (curl_lock_data data : {CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION}) {
     if (curl_share_setopt(shared_->share, CURLSHOPT_SHARE, data) != CURLSHE_OK) {
-      throw std::runtime_error("http client: libcurl cannot share connections");
+      throw std::runtime_error("http client: libcurl cannot share TLS sessions");
     }
   }
 }
@@ -211,7 +256,7 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
     }
     headers = curl_slist_append(headers, (name + ": " + value).c_str());
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = shared_->take_handle();
   if (easy == nullptr) {
     curl_slist_free_all(headers);
     return StreamEnd::no_answer;
@@ -234,10 +279,11 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
   curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_NOPROXY, options_.proxies.no_proxy.c_str());
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  if (!shared_->extra_authorities.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::add_authorities);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
-  }
+  // The store is the client's own, loaded once: libcurl loads none per connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::use_authorities);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
@@ -262,8 +308,9 @@ StreamEnd HttpClient::stream(const HttpRequest& request,
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.report(static_cast<int>(status));
   }
-  curl_easy_cleanup(easy);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
+  shared_->give_back(easy);
 
   if (!transfer.status_reported) return StreamEnd::no_answer;
   if (transfer.stopped) return StreamEnd::stopped;

@@ -54,8 +54,8 @@ struct HttpAnswer {
 // An RFC 9110 token: a valid method or header name.
 bool is_http_token(std::string_view text);
 
-// One HTTP/1.1 client for the whole process: libcurl easy handles over one share of
-// connections, DNS answers and TLS sessions, so any thread reuses any idle connection.
+// One HTTP/1.1 client for the whole process, safe to use from many threads at once;
+// idle connections are reused by whichever thread sends next.
 // 15 s to set up a connection and no other time limit; at most 10 redirects; idle
 // connections kept 90 s; the hub's user agent and "accept: */*" on every request.
 class HttpClient {

@@ -13,8 +13,8 @@ namespace tavi {
 HttpClient& http_client() {
   static HttpClient* client = [] {
     try {
-      return new HttpClient({ProxySettings::from(process_environment),
-                             service_settings().extra_ca_file});
+      return new HttpClient(
+          {ProxySettings::from(process_environment), service_settings().extra_ca_file});
     } catch (const std::exception& error) {
       // The hub cannot work without its client.
       std::cerr << identity::product_name << ": " << error.what() << std::endl;
@@ -33,10 +33,15 @@ SessionTokenStore& session_tokens() {
 
 std::optional<std::string> load_session_token() { return session_tokens().load(); }
 
-void save_session_token(std::optional<std::string> token) { session_tokens().save(std::move(token)); }
+void save_session_token(std::optional<std::string> token) {
+  session_tokens().save(std::move(token));
+}
 
 Api& service_api() {
-  static Api api(http_client(), api_base_url(), session_tokens());
+  static Api api = [] {
+    HttpClient& http = http_client();  // the client first, then the base address
+    return Api(http, api_base_url(), session_tokens());
+  }();
   return api;
 }
 

@@ -11,10 +11,10 @@ namespace tavi {
 // demo, TAVILAB_HUB_API and TAVILAB_HUB_SITE name other addresses and TAVILAB_HUB_CA a
 // PEM file of extra certificate authorities, trusted besides the system's.
 struct ServiceSettings {
-  std::string api_base_url;  // "https://api.tavilab.com", no trailing "/"
-  std::string site_address;  // "https://tavilab.com", no trailing "/"
-  std::string site_host;     // "tavilab.com": the site address's host, lower case
-  std::string extra_ca_file; // empty when none
+  std::string api_base_url;   // "https://api.tavilab.com", no trailing "/"
+  std::string site_address;   // "https://tavilab.com", no trailing "/"
+  std::string site_host;      // "tavilab.com": the site address's host, lower case
+  std::string extra_ca_file;  // empty when none
 };
 
 using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;

@@ -5,7 +5,8 @@ namespace tavi {
 std::optional<std::string> SessionTokenStore::load() {
   std::lock_guard lock(mutex_);
   if (std::holds_alternative<NotLoaded>(state_)) {
-    platform::OsResult<std::optional<std::string>> read = store_.read(session_service, session_user);
+    platform::OsResult<std::optional<std::string>> read =
+        store_.read(session_service, session_user);
     auto* secret = std::get_if<std::optional<std::string>>(&read);
     if (secret && *secret) {
       state_ = std::move(**secret);

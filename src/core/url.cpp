@@ -17,8 +17,8 @@ struct SpecialScheme {
   std::optional<std::uint16_t> default_port;
 };
 
-constexpr std::array<SpecialScheme, 6> special_schemes{{
-    {"ftp", 21}, {"file", std::nullopt}, {"http", 80}, {"https", 443}, {"ws", 80}, {"wss", 443}}};
+constexpr std::array<SpecialScheme, 6> special_schemes{
+    {{"ftp", 21}, {"file", std::nullopt}, {"http", 80}, {"https", 443}, {"ws", 80}, {"wss", 443}}};
 
 const SpecialScheme* find_special(std::string_view scheme) {
   for (const SpecialScheme& special : special_schemes) {
@@ -45,9 +45,8 @@ std::string clean_input(std::string_view input) {
 std::optional<std::string> take_scheme(std::string_view& rest) {
   if (rest.empty() || !is_alpha(rest.front())) return std::nullopt;
   std::size_t i = 1;
-  while (i < rest.size() &&
-         (is_alpha(rest[i]) || is_digit(rest[i]) || rest[i] == '+' || rest[i] == '-' ||
-          rest[i] == '.')) {
+  while (i < rest.size() && (is_alpha(rest[i]) || is_digit(rest[i]) || rest[i] == '+' ||
+                             rest[i] == '-' || rest[i] == '.')) {
     ++i;
   }
   if (i >= rest.size() || rest[i] != ':') return std::nullopt;

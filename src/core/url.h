@@ -14,10 +14,10 @@ struct Url {
   std::string scheme;  // lower case
   std::string username;
   std::string password;
-  std::optional<std::string> host;  // nothing for "tavihub:signin"; "" for "x:///p"
-  std::optional<std::uint16_t> port;  // nothing for a scheme's default port
-  std::string path;                 // "/a/b", or the whole opaque path
-  bool opaque_path = false;         // "mailto:x", "tavihub:signin"
+  std::optional<std::string> host;      // nothing for "tavihub:signin"; "" for "x:///p"
+  std::optional<std::uint16_t> port;    // nothing for a scheme's default port
+  std::string path;                     // "/a/b", or the whole opaque path
+  bool opaque_path = false;             // "mailto:x", "tavihub:signin"
   std::optional<std::string> query;     // without the "?"
   std::optional<std::string> fragment;  // without the "#"
 };

@@ -19,12 +19,18 @@ bool is_one_of(unsigned char c, std::string_view chars) {
 bool in_set(unsigned char c, EncodeSet set) {
   if (c < 0x20 || c > 0x7E) return true;
   switch (set) {
-    case EncodeSet::c0_control: return false;
-    case EncodeSet::fragment: return is_one_of(c, " \"<>`");
-    case EncodeSet::query: return is_one_of(c, " \"#<>");
-    case EncodeSet::special_query: return is_one_of(c, " \"#<>'");
-    case EncodeSet::path: return is_one_of(c, " \"#<>?^`{}");
-    case EncodeSet::userinfo: return is_one_of(c, " \"#<>?^`{}/:;=@[\\]|");
+    case EncodeSet::c0_control:
+      return false;
+    case EncodeSet::fragment:
+      return is_one_of(c, " \"<>`");
+    case EncodeSet::query:
+      return is_one_of(c, " \"#<>");
+    case EncodeSet::special_query:
+      return is_one_of(c, " \"#<>'");
+    case EncodeSet::path:
+      return is_one_of(c, " \"#<>?^`{}");
+    case EncodeSet::userinfo:
+      return is_one_of(c, " \"#<>?^`{}/:;=@[\\]|");
   }
   return true;
 }

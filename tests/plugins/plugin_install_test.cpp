@@ -1,3 +1,4 @@
+#include "call_table.h"
 #include "library.h"
 #include "messages.h"
 #include "plugin_calls_fixture.h"
