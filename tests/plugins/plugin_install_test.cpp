@@ -2,6 +2,7 @@
 #include "library.h"
 #include "messages.h"
 #include "plugin_calls_fixture.h"
+#include "plugin_calls.h"
 #include "plugin_install.h"
 #include "vst3_scan.h"
 
@@ -175,6 +176,20 @@ TEST_F(PluginInstall, UninstallUsesTheCatalogsBundleId) {
   sign_in();
   write_bundle(folders.maker() / "Brintle 35.vst3", module_info_json("Brintle 35", "1.0"));
   EXPECT_EQ(*uninstall_plugin(services, "brintle35"), 1);
+}
+
+TEST_F(PluginInstall, CallsAreRowsOfTheCallTable) {
+  CallTable calls;
+  add_plugin_calls(calls, services);
+  sign_in();
+  Result<json> installed = calls.dispatch_call("install", {"pelmar", json::object()});
+  ASSERT_TRUE(installed) << installed.error().message();
+  EXPECT_EQ(calls.dispatch_call("library", {})->at("plugins")[2]["installed"]["version"], "3.0.2");
+  EXPECT_EQ(*calls.dispatch_call("uninstall", {"pelmar"}), 1);
+  EXPECT_EQ(calls.dispatch_call("uninstall", {7}).value(), 0) << "a mistyped id is the empty text";
+  EXPECT_EQ(calls.dispatch_call("hubUpdate", {})->at("version"), "1.2.0");
+  EXPECT_TRUE(calls.dispatch_call("hubInstall", {}));
+  EXPECT_EQ(installers_started.size(), 1u);
 }
 
 TEST_F(PluginInstall, WorkFolderNames) {
