@@ -22,7 +22,7 @@ bool strictly_inside(const std::optional<fs::path>& path, const fs::path& folder
   return path && lies_inside(*path, folder) && *path != folder;
 }
 
-// The path's last normal name and the path before it; nothing when it ends otherwise
+// The folder holding the path's last normal name; nothing when the path ends otherwise
 // (in "..", at a root, or empty). Trailing separators and "." are passed over.
 std::optional<fs::path> parent_of_named(const fs::path& path) {
   std::vector<fs::path> parts(path.begin(), path.end());
