@@ -1,10 +1,11 @@
 #include "hub_services.h"
 
-#include "build_config.h"
+#include "api.h"
 #include "desktop_integration.h"
 #include "folders.h"
 #include "shell.h"
 #include "utf8.h"
+#include "vst3_scan.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ std::filesystem::path settings_base() {
 
 }  // namespace
 
-tavi::HubServices system_hub_services(std::function<tavi::HubApp&()> hub) {
+tavi::HubServices system_hub_services(std::function<void(std::string link)> handle_deep_link) {
   namespace platform = tavi::platform;
   tavi::HubServices services;
   services.hold_instance_marker = [] {
@@ -38,9 +39,9 @@ tavi::HubServices system_hub_services(std::function<tavi::HubApp&()> hub) {
       .enabled = [] { return platform::open_at_login_enabled(); },
       .set = [](bool on) { return platform::set_open_at_login(on, current_exe_path()); }};
   services.settings_base = settings_base();
-  services.vst3_root = [] { return platform::machine_vst3_folder(); };
-  services.maker_folder = [] { return platform::machine_vst3_folder() / "Tavilab"; };
-  services.api_base_url = [] { return "https://" + std::string(tavi::build_config::api_host); };
-  services.handle_deep_link = [hub](std::string) { hub().show_main_window(); };
+  services.vst3_root = tavi::vst3_root;
+  services.maker_folder = tavi::maker_folder;
+  services.api_base_url = [] { return tavi::api_base_url(); };
+  services.handle_deep_link = std::move(handle_deep_link);
   return services;
 }

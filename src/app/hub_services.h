@@ -2,6 +2,6 @@
 
 #include "hub_app.h"
 
-// The hub's services from the platform layer. The plug-in folder, the service address
-// and the sign-in link have plain stand-ins here until their own code plugs in.
-tavi::HubServices system_hub_services(std::function<tavi::HubApp&()> hub);
+// The hub's services from the platform layer and the service client; a sign-in link
+// goes to handle_deep_link.
+tavi::HubServices system_hub_services(std::function<void(std::string link)> handle_deep_link);

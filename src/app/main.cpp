@@ -1,6 +1,7 @@
 #include "app_context.h"
 #include "asset_scheme.h"
 #include "command_line.h"
+#include "flow_calls.h"
 #include "folder_job_entry.h"
 #include "hub_app.h"
 #include "hub_services.h"
@@ -61,9 +62,12 @@ int main(int argc, char** argv) {
   QtRuntime runtime;
   QtWindowHost host(page_profile(context, app));
   std::unique_ptr<tavi::HubApp> hub;
+  FlowCalls flows([&]() -> tavi::HubApp& { return *hub; }, runtime, host);
   hub = std::make_unique<tavi::HubApp>(
-      host, runtime, system_hub_services([&]() -> tavi::HubApp& { return *hub; }),
+      host, runtime,
+      system_hub_services([&](std::string link) { flows.handle_deep_link(std::move(link)); }),
       options.start_hidden);
+  flows.add_to(hub->calls());
   host.attach(*hub);
   single_instance.on_later_launch(
       [&](tavi::CommandLine later_args, QString) { hub->on_second_instance(later_args); });
