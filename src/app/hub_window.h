@@ -2,6 +2,7 @@
 
 #include "window_host.h"
 
+#include <QStringList>
 #include <QWebEngineView>
 
 #include <functional>
@@ -22,6 +23,9 @@ public:
 
   const QString& label() const { return label_; }
   void start_drag();
+  // Runs the script in the page, not waited for. Until the page's first load has finished
+  // there is no document of it to run in: scripts wait for that load, in order.
+  void run_script(const QString& script);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -29,7 +33,10 @@ protected:
 
 private:
   void centre_on_screen();
+  void on_load_finished();
 
   QString label_;
   Handlers handlers_;
+  bool page_loaded_ = false;
+  QStringList waiting_scripts_;
 };

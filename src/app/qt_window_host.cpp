@@ -150,7 +150,7 @@ void QtWindowHost::destroy(std::string_view label) {
 
 void QtWindowHost::evaluate(std::string_view label, std::string script) {
   with_window(label, [script = QString::fromStdString(script)](HubWindow& w) {
-    w.page()->runJavaScript(script);
+    w.run_script(script);
   });
 }
 

@@ -64,7 +64,8 @@ public:
   virtual void start_drag(std::string_view label) = 0;  // a move of the window with the mouse
   virtual std::optional<bool> is_visible(std::string_view label) = 0;  // nothing: unknown
   virtual void destroy(std::string_view label) = 0;  // at once, without a close request
-  virtual void evaluate(std::string_view label, std::string script) = 0;  // not waited for
+  // Not waited for; a script asked for before the page has loaded runs once it has.
+  virtual void evaluate(std::string_view label, std::string script) = 0;
   virtual void set_alpha(std::string_view label, std::uint8_t alpha) = 0;  // 255: opaque
   // Fades the window; `then` runs on the UI thread after the last step.
   virtual void fade(std::string_view label, Fade fade, std::function<void()> then) = 0;

@@ -11,7 +11,7 @@ class HubHome:
 
     def __init__(self):
         self._dir = tempfile.TemporaryDirectory(prefix="tavi-e2e-")
-        root = pathlib.Path(self._dir.name)
+        self.root = root = pathlib.Path(self._dir.name)
         self.env = dict(os.environ)
         for name in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"):
             folder = root / name.lower()

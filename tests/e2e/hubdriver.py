@@ -121,15 +121,18 @@ class Page:
 
 
 class Hub:
-    """The program in a home of its own, its pages reachable over the DevTools protocol."""
+    """The program in a home of its own, its pages reachable over the DevTools protocol.
+    A home given by the caller outlives the program (a restart uses it again)."""
 
-    def __init__(self, program, *args, env=None):
+    def __init__(self, program, *args, env=None, home=None):
         self.program = program
-        self.home = HubHome()
+        self.own_home = home is None
+        self.home = home or HubHome()
         self.port = free_port()
         self.env = self.home.env
         self.env["QTWEBENGINE_REMOTE_DEBUGGING"] = f"127.0.0.1:{self.port}"
         self.env.update(env or {})
+        self.pages = []
         self.log_path = os.path.join(self.env["TMPDIR"], "hub.log")
         self.log = open(self.log_path, "ab")
         self.process = subprocess.Popen([program, *args], env=self.env,
@@ -144,12 +147,14 @@ class Hub:
         return os.path.join(self.env["XDG_CONFIG_HOME"], "Tavilab Hub", "settings.json")
 
     def targets(self):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=2)
         try:
-            connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=2)
             connection.request("GET", "/json/list")
             return json.loads(connection.getresponse().read())
         except (OSError, ValueError):
             return []
+        finally:
+            connection.close()
 
     def has_page(self, name):
         return any(t.get("type") == "page" and t.get("url", "").endswith("/" + name)
@@ -160,6 +165,7 @@ class Hub:
         assert wait_for(lambda: self.has_page(name), timeout), "no page " + name
         target = next(t for t in self.targets() if t.get("url", "").endswith("/" + name))
         page = Page(self.port, target)
+        self.pages.append(page)
         # The target is listed as soon as its load starts: wait for the packed document.
         page.wait_until(name + " loaded", "document.readyState === 'complete' && "
                         "location.href.endsWith(" + json.dumps("/" + name) + ")", timeout)
@@ -179,8 +185,11 @@ class Hub:
     def __exit__(self, failure, *rest):
         if failure is not None:
             print(self.output())
+        for page in self.pages:
+            page.close()
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.log.close()
-        self.home.close()
+        if self.own_home:
+            self.home.close()

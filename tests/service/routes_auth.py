@@ -91,7 +91,8 @@ def register(service):
             email, issued = accounts.tickets[ticket]
             if service.now() - issued > data_accounts.TICKET_LIFETIME_SECONDS:
                 del accounts.tickets[ticket]
-                return api_error(410, "That sign in took too long. Sign in again.", "mfa-expired")
+                # Status alone: the hub tells the page "http-410" and the page starts over.
+                return json_response({"error": "That sign in took too long. Sign in again."}, 410)
             if code != data_accounts.TWO_STEP_CODE:
                 return api_error(400, "That code didn’t work. Check the app and try again.", "mfa")
             del accounts.tickets[ticket]

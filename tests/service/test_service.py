@@ -117,7 +117,7 @@ class LocalServiceTest(unittest.TestCase):
         self.clock.now += 2
         status, answer = self.api("POST", "/auth/2fa/verify",
                                   {"code": "424242", "ticket": second["ticket"]})
-        self.assertEqual((status, answer["code"]), (410, "mfa-expired"))
+        self.assertEqual((status, answer), (410, {"error": "That sign in took too long. Sign in again."}))
 
     def test_catalog_needs_a_session_and_takes_download_records(self):
         self.assertEqual(self.api("GET", "/catalog")[0], 401)

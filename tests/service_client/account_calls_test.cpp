@@ -74,7 +74,7 @@ TEST_F(AccountCalls, TwoStepTicketLapsesAfterFiveMinutes) {
   service().advance_clock(5 * 60 + 1);
   Result<json> late = verify_two_step(api, (*answer)["ticket"], two_step_code);
   ASSERT_FALSE(late.ok());
-  EXPECT_EQ(late.error().code(), "mfa-expired");
+  EXPECT_EQ(late.error().code(), "http-410");  // what sends the page back to the sign-in card
   EXPECT_EQ(tokens.load(), std::nullopt);
 }
 
