@@ -3,51 +3,18 @@ a wrong one, two steps and a lapsed ticket, a new account, signing out, and the 
 token kept in the Secret Service across a restart."""
 
 import json
-import subprocess
 import sys
 import unittest
 
-from flow_fixture import DEMO, TWO_STEP, FlowHome, FlowPage
+from flow_fixture import DEMO, TWO_STEP, FlowTest, stored_credentials
 from hub_process import wait_for
-from hubdriver import Hub
-from local_service import LocalService
 
 PROGRAM = sys.argv.pop(1)
 LAPSED = "That sign in took too long. Sign in again."
 
 
-CREDENTIAL = ["service", "com.tavilab.hub", "user", "session"]
-
-
-def stored_credentials():
-    """The Secret Service's items of the hub's session token, as secret-tool prints them."""
-    return subprocess.run(["secret-tool", "search", "--all", *CREDENTIAL],
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-class AccountFlows(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.service = LocalService()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.service.close()
-
-    def setUp(self):
-        self.service.control("reset", {})
-        # The tests of this file share a keyring: each starts signed out.
-        subprocess.run(["secret-tool", "clear", *CREDENTIAL], timeout=30)  # 1: nothing there
-        self.home = FlowHome(self.service)
-        self.addCleanup(self.home.close)
-
-    def start(self):
-        hub = self.enterContext(Hub(PROGRAM, home=self.home))
-        return hub, FlowPage(hub)
-
-    def sign_in(self, page, email, password):
-        page.submit_sign_in(email, password)
-        page.wait_for_screen("lib")
+class AccountFlows(FlowTest):
+    program = PROGRAM
 
     def bodies(self, path):
         return [json.loads(r["body"]) for r in self.service.requests() if r["path"] == path]
@@ -55,7 +22,7 @@ class AccountFlows(unittest.TestCase):
     def test_password_sign_in_fills_the_library_and_sign_out_empties_it(self):
         _, page = self.start()
         self.assertEqual(page.screen(), "signin")
-        self.sign_in(page, *DEMO)
+        page.sign_in(*DEMO)
         self.assertEqual(list(page.rows()), ["vantor", "quellin", "pelmar", "droswick", "zorvel", "brintle35"])
         self.assertEqual(page.evaluate("document.getElementById('who').textContent"), "Demo Listener")
         self.assertEqual(self.bodies("/auth/login"),
@@ -117,7 +84,7 @@ class AccountFlows(unittest.TestCase):
 
     def test_the_session_token_survives_a_restart(self):
         hub, page = self.start()
-        self.sign_in(page, *DEMO)
+        page.sign_in(*DEMO)
         hub.process.kill()
         hub.process.wait()
 

@@ -7,13 +7,17 @@ import os
 import pathlib
 import stat
 import subprocess
+import unittest
 
 from hub_process import HubHome, wait_for
 from hubdriver import Hub
+from local_service import LocalService
 from vst3_fixture import Vst3Folders
 
 DEMO = ("demo@tavilab.test", "listen-closely")
 TWO_STEP = ("mfa@tavilab.test", "mfa-password", "424242")
+# The session token's item in the Secret Service.
+CREDENTIAL = ["service", "com.tavilab.hub", "user", "session"]
 
 # Writes the arguments one a line, all at once (the test waits for the file).
 RECORDER = """#!/bin/sh
@@ -135,6 +139,11 @@ class FlowPage:
                       "   input.value = value; input.dispatchEvent(new Event('input')); }"
                       " document.getElementById('auth-form').requestSubmit(); })()")
 
+    def sign_in(self, email, password):
+        """Signs in through the form; the library then shows."""
+        self.submit_sign_in(email, password)
+        self.wait_for_screen("lib")
+
     def type_code(self, code):
         """Types a two-step code; six digits send the form by themselves."""
         self.page.wait_until("the two-step form", "!document.getElementById('mfa-form')"
@@ -143,11 +152,30 @@ class FlowPage:
                       f" input.value = {json.dumps(code)}; input.dispatchEvent(new Event('input')); }})()")
 
 
-def start_hub(program, home, *args):
-    """The program in the home; its main page once its start has settled."""
-    hub = Hub(program, *args, home=home)
-    return hub, FlowPage(hub)
+def stored_credentials():
+    """The Secret Service's items of the session token, as secret-tool prints them."""
+    return subprocess.run(["secret-tool", "search", "--all", *CREDENTIAL],
+                          capture_output=True, text=True, timeout=30).stdout
 
 
-def run_quietly(command, env, timeout=30):
-    return subprocess.run(command, env=env, timeout=timeout, capture_output=True, text=True)
+class FlowTest(unittest.TestCase):
+    """One local service for the test class. Each test starts from a reset service, a home
+    of its own and no stored session token (the tests of a file share a keyring)."""
+
+    program = None  # the program under test
+
+    @classmethod
+    def setUpClass(cls):
+        cls.service = LocalService()
+        cls.addClassCleanup(cls.service.close)
+
+    def setUp(self):
+        self.service.control("reset", {})
+        subprocess.run(["secret-tool", "clear", *CREDENTIAL], timeout=30)  # 1: nothing there
+        self.home = FlowHome(self.service)
+        self.addCleanup(self.home.close)
+
+    def start(self, *args):
+        """The program in the test's home, and its main page once its start has settled."""
+        hub = self.enterContext(Hub(self.program, *args, home=self.home))
+        return hub, FlowPage(hub)
