@@ -67,6 +67,7 @@ class AccountFlows(FlowTest):
                          {"ok": False, "error": LAPSED, "code": "http-410"})
 
         page.submit_sign_in(*TWO_STEP[:2])
+        page.wait_for_two_step_form()  # the ticket is given
         self.service.control("clock", {"advance": 301})
         page.type_code(TWO_STEP[2])
         self.assertTrue(wait_for(lambda: page.sign_in_error() == LAPSED), page.sign_in_error())

@@ -144,10 +144,13 @@ class FlowPage:
         self.submit_sign_in(email, password)
         self.wait_for_screen("lib")
 
-    def type_code(self, code):
-        """Types a two-step code; six digits send the form by themselves."""
+    def wait_for_two_step_form(self):
         self.page.wait_until("the two-step form", "!document.getElementById('mfa-form')"
                              ".classList.contains('off')")
+
+    def type_code(self, code):
+        """Types a two-step code; six digits send the form by themselves."""
+        self.wait_for_two_step_form()
         self.evaluate("(() => { const input = document.getElementById('f-code');"
                       f" input.value = {json.dumps(code)}; input.dispatchEvent(new Event('input')); }})()")
 

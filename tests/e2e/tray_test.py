@@ -42,6 +42,10 @@ class Display:
         width, height, x, y = map(int, match.groups())
         return x + width // 2, y + height // 2
 
+    def hub_windows(self):
+        """The hub's visible windows, its menus included."""
+        return set(self.run("xdotool", "search", "--onlyvisible", "--classname", "tavilab-hub").split())
+
     def close(self):
         for process in (self.trayer, self.xvfb):
             process.kill()
@@ -60,11 +64,22 @@ def main(program):
             assert wait_for(lambda: display.icon_position() is None), "the icon stayed"
             assert page.call("setSettings", {"menuBar": True})["ok"]
             assert wait_for(display.icon_position), "the icon did not come back"
-            x, y = display.icon_position()
 
-            time.sleep(0.5)
-            display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
-            time.sleep(1)
+            # The main window takes the focus when it shows, which closes an open menu; the
+            # tray may still be laying the icon out when the click comes; keys sent before
+            # the menu shows are lost.
+            page.wait_until("the main window", "document.visibilityState === 'visible'")
+            assert wait_for(lambda: not hub.has_page("splash.html")), "the splash stayed"
+            windows = display.hub_windows()
+            menu_shown = lambda: display.hub_windows() - windows
+
+            def right_click():
+                x, y = display.icon_position()
+                display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
+                return wait_for(menu_shown, timeout=3)
+
+            assert any(menu_shown() or right_click() for _ in range(5)), "no menu"
+            time.sleep(0.3)
             display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
             assert hub.wait(timeout=15) == 0
     finally:
