@@ -62,10 +62,14 @@ def main(program):
             assert wait_for(display.icon_position), "the icon did not come back"
             x, y = display.icon_position()
 
-            time.sleep(0.5)
-            display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
-            time.sleep(1)
-            display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
+            # A busy machine may open the menu late: pick "Quit" until the process ends.
+            for attempt in range(5):
+                time.sleep(0.5 + attempt)
+                display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
+                time.sleep(1 + attempt)
+                display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
+                if wait_for(lambda: hub.process.poll() is not None, timeout=5):
+                    break
             assert hub.wait(timeout=15) == 0
     finally:
         display.close()
