@@ -30,16 +30,24 @@ std::string read_file(const fs::path& path) {
   return out.str();
 }
 
-std::string compress(const std::string& bytes) {
+std::string compress_at(const std::string& bytes, int quality) {
   std::string out(BrotliEncoderMaxCompressedSize(bytes.size()), '\0');
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                             bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()), &size,
+  if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                             reinterpret_cast<const uint8_t*>(bytes.data()), &size,
                              reinterpret_cast<uint8_t*>(out.data()))) {
     throw std::runtime_error("Brotli could not compress a file");
   }
   out.resize(size);
   return out;
+}
+
+// The best compression, unless the file hardly shrinks (pictures, fonts, the sound):
+// then a fast quality, whose stream unpacks several times faster for nearly the same size.
+std::string compress(const std::string& bytes) {
+  std::string best = compress_at(bytes, BROTLI_MAX_QUALITY);
+  if (best.size() * 20 < bytes.size() * 19) return best;
+  return compress_at(bytes, 1);
 }
 
 // A string literal holding any bytes; octal escapes never swallow a following digit.

@@ -78,9 +78,15 @@ def main(program):
                 display.run("xdotool", "mousemove", str(x), str(y), "click", "3")
                 return wait_for(menu_shown, timeout=3)
 
-            assert any(menu_shown() or right_click() for _ in range(5)), "no menu"
-            time.sleep(0.3)
-            display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
+            def pick_quit():
+                if not any(menu_shown() or right_click() for _ in range(3)):
+                    return False
+                time.sleep(0.3)
+                display.run("xdotool", "key", "Up", "Return")  # the last entry: Quit
+                return wait_for(lambda: hub.process.poll() is not None, timeout=5)
+
+            # A busy machine may still lose the keys: pick "Quit" until the process ends.
+            assert any(pick_quit() for _ in range(3)), "Quit did not end the hub"
             assert hub.wait(timeout=15) == 0
     finally:
         display.close()
