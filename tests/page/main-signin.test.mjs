@@ -104,12 +104,14 @@ test('sign in: success empties the password and shows the library', async () => 
 test('create account: the name opens, the button changes after 200 ms, and back again', async () => {
   const { page, host, close } = await open({});
   await page.evaluate('hubEnter(false)');
+  await page.clock.install();  // the label's 200 ms pause waits for the test, not the machine
   await page.click('#tab-up');
   assert.equal(await hasClass(page, '#name-box', 'off'), false);
   assert.equal(await page.locator('#name-box').evaluate((n) => n.inert), false);
   assert.equal(await page.getAttribute('#f-pass', 'autocomplete'), 'new-password');
   assert.equal(await page.getAttribute('#tab-up', 'aria-selected'), 'true');
   assert.equal(await text(page, '#auth-form .go-txt'), 'Sign in', 'the old label while it fades');
+  await page.clock.runFor(200);
   await waitText(page, '#auth-form .go-txt', 'Create account', 1000);
 
   await page.fill('#f-name', '  Ada ');
@@ -121,11 +123,13 @@ test('create account: the name opens, the button changes after 200 ms, and back 
   assert.equal(await page.locator('#name-box').evaluate((n) => n.inert), true);
   assert.equal(await hasClass(page, '#err-box', 'off'), true, 'the error line collapses');
   assert.equal(await page.getAttribute('#f-pass', 'autocomplete'), 'current-password');
+  await page.clock.runFor(200);
   await waitText(page, '#auth-form .go-txt', 'Sign in', 1000);
 
   await page.click('#tab-up');
   await page.fill('#f-pass', 'pw');
   await page.click('#auth-form .auth-go');
+  await page.clock.runFor(1000);
   await onLibrary(page);
   assert.deepEqual(host.callsOf('signup'), [['Ada', 'ada@example.com', 'pw']]);
   await close();
