@@ -206,7 +206,8 @@ for (const c of stales) {
     await host.emit('stale', null);
     await host.waitCall('hubUpdate', 2);
     assert.equal(host.callsOf('library').length, libraries + 1);
-    await sleep(50);
+    if (c.installs.length) await host.waitCall('install', c.installs.length);
+    else await sleep(50);
     assert.deepEqual(host.callsOf('install').map((a) => a[0]), c.installs);
     if (!c.installs.length) assert.equal(await status(page, 'vantor'), 'Update');
     await close();

@@ -104,7 +104,8 @@ test('sign in: success empties the password and shows the library', async () => 
 test('create account: the name opens, the button changes after 200 ms, and back again', async () => {
   const { page, host, close } = await open({});
   await page.evaluate('hubEnter(false)');
-  await page.clock.install();  // the label's 200 ms pause waits for the test, not the machine
+  await page.clock.install({ time: 0 });
+  await page.clock.pauseAt(1000);  // the label's 200 ms pause waits for the test, not the machine
   await page.click('#tab-up');
   assert.equal(await hasClass(page, '#name-box', 'off'), false);
   assert.equal(await page.locator('#name-box').evaluate((n) => n.inert), false);
