@@ -45,7 +45,9 @@ enum class Rounding { down, up };
 
 // "356 MB", "1.8 GB": binary units with the names Windows gives them.
 std::string size_text(std::uint64_t bytes, Rounding rounding) {
-  auto rounded = [rounding](double value) { return rounding == Rounding::up ? std::ceil(value) : std::floor(value); };
+  auto rounded = [rounding](double value) {
+    return rounding == Rounding::up ? std::ceil(value) : std::floor(value);
+  };
   const double megabytes = static_cast<double>(bytes) / (1 << 20);
   if (megabytes < 1024) return std::to_string(static_cast<std::uint64_t>(rounded(megabytes))) + " MB";
   const auto tenths = static_cast<std::uint64_t>(rounded(megabytes / 1024 * 10));
@@ -54,25 +56,29 @@ std::string size_text(std::uint64_t bytes, Rounding rounding) {
   return text + " GB";
 }
 
-// The entries' uncompressed sizes as the archive states them, added up (at most the
-// largest number).
+// The entry's uncompressed size as the archive states it (0 when it states none).
+Result<std::uint64_t> declared_size(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t stat;
+  if (zip_stat_index(archive, index, 0, &stat) != 0) return reader_error(zip_get_error(archive));
+  return (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+}
+
+// The entries' declared sizes added up, at most the largest number.
 Result<std::uint64_t> declared_total(zip_t* archive, zip_uint64_t count) {
+  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
   std::uint64_t total = 0;
   for (zip_uint64_t index = 0; index < count; ++index) {
-    zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0) return reader_error(zip_get_error(archive));
-    const std::uint64_t size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
-    total = size > std::numeric_limits<std::uint64_t>::max() - total ? std::numeric_limits<std::uint64_t>::max()
-                                                                      : total + size;
+    Result<std::uint64_t> size = declared_size(archive, index);
+    if (!size) return std::move(size).error();
+    total = *size > most - total ? most : total + *size;
   }
   return total;
 }
 
-// Writes the entry's bytes to path, and stops before writing more than the entry declares.
+// Writes the entry's bytes to path; stops before writing more than the entry declares.
 Status unpack_file(zip_t* archive, zip_uint64_t index, std::string_view name, const fs::path& path) {
-  zip_stat_t stat;
-  if (zip_stat_index(archive, index, 0, &stat) != 0) return reader_error(zip_get_error(archive));
-  std::uint64_t allowed = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  Result<std::uint64_t> allowed = declared_size(archive, index);
+  if (!allowed) return std::move(allowed).error();
   std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
   if (!entry) return reader_error(zip_get_error(archive));
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
@@ -82,8 +88,8 @@ Status unpack_file(zip_t* archive, zip_uint64_t index, std::string_view name, co
     zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
     if (read < 0) return reader_error(zip_file_get_error(entry.get()));
     if (read == 0) break;
-    if (static_cast<std::uint64_t>(read) > allowed) return HubError(messages::archive_entry_larger(name));
-    allowed -= static_cast<std::uint64_t>(read);
+    if (static_cast<std::uint64_t>(read) > *allowed) return HubError(messages::archive_entry_larger(name));
+    *allowed -= static_cast<std::uint64_t>(read);
     if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(read), out.get()) != static_cast<std::size_t>(read)) {
       return HubError::from_io(last_io_error());
     }
@@ -96,11 +102,13 @@ Status unpack_file(zip_t* archive, zip_uint64_t index, std::string_view name, co
 
 Status check_unpacked_size(std::uint64_t declared_total, std::uint64_t free_bytes) {
   if (declared_total > unpack_limit) {
-    return HubError(messages::archive_too_large(size_text(declared_total, Rounding::up), size_text(unpack_limit, Rounding::up)));
+    return HubError(
+        messages::archive_too_large(size_text(declared_total, Rounding::up), size_text(unpack_limit, Rounding::up)));
   }
   const std::uint64_t needed = declared_total + free_space_margin;
   if (needed > free_bytes) {
-    return HubError(messages::no_space_to_unpack(size_text(needed, Rounding::up), size_text(free_bytes, Rounding::down)));
+    return HubError(
+        messages::no_space_to_unpack(size_text(needed, Rounding::up), size_text(free_bytes, Rounding::down)));
   }
   return success();
 }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -56,6 +57,11 @@ OsResult<fs::path> canonical_path(const fs::path& path) {
   fs::path canonical = fs::canonical(path, error);
   if (error) return from_error_code(error);
   return canonical;
+}
+
+bool is_own_folder(const fs::path& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
 
 OsStatus copy_file(const fs::path& from, const fs::path& to) {

@@ -1,5 +1,6 @@
 """A later launch hands its command line to the running copy and ends with code 0."""
 import os
+import pathlib
 import signal
 import sys
 import unittest
@@ -45,6 +46,23 @@ class SecondLaunch(unittest.TestCase):
         self.assertTrue(wait_for(lambda: visible_windows(second.pid)))
         self.assertEqual(self.home.run(PROGRAM, "--background").returncode, 0)
         self.assertIsNone(second.poll())
+
+    def test_the_running_copy_removes_what_killed_copies_left(self):
+        temp = pathlib.Path(self.home.env["TMPDIR"])
+        left = [temp / "tavi-hub-0123456789abcdef" / "vst3.zip", temp / "tavi-hub-update" / "setup.exe"]
+        kept = [temp / "tavi-hub-0123456789ABCDEF" / "vst3.zip", temp / "tavi-hub-other" / "x"]
+        for path in left + kept:
+            path.parent.mkdir()
+            path.write_bytes(b"x")
+        self.start_first("--background")
+        self.assertTrue(wait_for(lambda: not any(path.parent.exists() for path in left)), "work folders stayed")
+        self.assertTrue(all(path.exists() for path in kept))
+
+        in_use = temp / "tavi-hub-fedcba9876543210" / "vst3.zip"
+        in_use.parent.mkdir()
+        in_use.write_bytes(b"x")
+        self.assertEqual(self.home.run(PROGRAM, "--background").returncode, 0)
+        self.assertTrue(in_use.exists(), "a later launch removed the running copy's work folder")
 
 
 if __name__ == "__main__":
