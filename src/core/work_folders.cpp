@@ -18,7 +18,9 @@ std::vector<fs::path> left_work_folders(const fs::path& temp_folder) {
   fs::directory_iterator entries(temp_folder, error);
   for (auto end = fs::directory_iterator(); !error && entries != end; entries.increment(error)) {
     const fs::path& path = entries->path();
-    if (is_work_folder_name(path.filename().native()) && platform::is_own_folder(path)) found.push_back(path);
+    if (is_work_folder_name(platform::path_text(path.filename())) && platform::is_own_folder(path)) {
+      found.push_back(path);
+    }
   }
   return found;
 }

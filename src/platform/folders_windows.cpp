@@ -49,7 +49,7 @@ std::optional<std::wstring> text_variable(const wchar_t* name) {
   return value;
 }
 
-struct LocalFree_ {
+struct LocalMemoryFree {
   void operator()(void* memory) const { LocalFree(memory); }
 };
 
@@ -141,7 +141,7 @@ bool is_own_folder(const fs::path& path) {
                             nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
-  std::unique_ptr<void, LocalFree_> held(descriptor);
+  std::unique_ptr<void, LocalMemoryFree> held(descriptor);
   const auto user = token_user();
   return user && owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user->data())->User.Sid);
 }
