@@ -806,7 +806,7 @@
       + '<h3 class="gh">Hub</h3>'
       + card(switchRow('menuBar'), switchRow('openAtLogin'), switchRow('sounds'))
       + '<h3 class="gh">About</h3>'
-      + card(row(`Tavi<b>HUB</b> ${esc(info.version)}`, '© 2026 Tavilab. All rights reserved.',
+      + card(row(`TaviHUB ${esc(info.version)}`, '© 2026 Tavilab. All rights reserved.',
         '<button type="button" class="pill" data-do="check">Check for Updates</button>',
         '<span class="pi about"><img src="img/tavi.png" alt=""></span>'));
   }
