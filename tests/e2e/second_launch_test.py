@@ -1,12 +1,14 @@
 """A later launch hands its command line to the running copy and ends with code 0."""
 import os
+import pwd
 import signal
+import subprocess
 import sys
 import unittest
 
 from hub_process import HubHome, visible_windows, wait_for
 
-PROGRAM = sys.argv.pop(1)
+PROGRAM, PROBE = sys.argv.pop(1), sys.argv.pop(1)
 
 
 class SecondLaunch(unittest.TestCase):
@@ -32,6 +34,35 @@ class SecondLaunch(unittest.TestCase):
         self.assertTrue(wait_for(lambda: visible_windows(first.pid)),
                         "the running copy did not show its window")
 
+    def test_later_launch_hands_over_whatever_its_environment_says(self):
+        def other_tmpdir(home):
+            folder = home.root / "other-tmpdir"
+            folder.mkdir()
+            return {"TMPDIR": str(folder)}
+
+        changes = {"another TMPDIR": other_tmpdir,
+                   "no USER": lambda home: {"USER": None, "USERNAME": None, "LOGNAME": None},
+                   "another USER": lambda home: {"USER": "someone-else", "LOGNAME": "someone-else"}}
+        for name, change in changes.items():
+            with self.subTest(name):
+                self.home = HubHome()
+                self.addCleanup(self.home.close)
+                self.home.env["USER"] = self.home.env["LOGNAME"] = pwd.getpwuid(os.getuid()).pw_name
+                first = self.start_first("--background")
+                env = dict(self.home.env)
+                for key, value in change(self.home).items():
+                    env.pop(key, None)
+                    if value is not None:
+                        env[key] = value
+                try:
+                    later = subprocess.run([PROGRAM], env=env, timeout=20,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                except subprocess.TimeoutExpired:
+                    self.fail("the later launch kept running instead of handing over")
+                self.assertEqual(later.returncode, 0)
+                self.assertTrue(wait_for(lambda: visible_windows(first.pid)),
+                                "the running copy did not get the command line")
+
     def test_later_launch_with_background_changes_nothing(self):
         first = self.start_first("--background")
         self.assertEqual(self.home.run(PROGRAM, "--background").returncode, 0)
@@ -45,6 +76,24 @@ class SecondLaunch(unittest.TestCase):
         self.assertTrue(wait_for(lambda: visible_windows(second.pid)))
         self.assertEqual(self.home.run(PROGRAM, "--background").returncode, 0)
         self.assertIsNone(second.poll())
+
+
+class HandedOverBytes(unittest.TestCase):
+    """The single instance alone (tests/e2e/instance_probe): the running copy prints what
+    each later launch handed over, every argument in hexadecimal."""
+
+    def test_the_command_line_arrives_byte_for_byte(self):
+        home = HubHome()
+        self.addCleanup(home.close)
+        first = subprocess.Popen([PROBE], env=home.env, stdout=subprocess.PIPE)
+        self.addCleanup(first.wait)
+        self.addCleanup(first.kill)
+        self.assertEqual(first.stdout.readline(), b"listening\n")
+        args = [b"tavihub://signin?code=\xff\xfe", b"caf\xe9", b"\xc3\x28 half", "Hüb".encode()]
+        self.assertEqual(subprocess.run([PROBE, *args], env=home.env, timeout=20).returncode, 0)
+        received = first.stdout.readline().split()
+        self.assertEqual([bytes.fromhex(arg.decode()) for arg in received],
+                         [PROBE.encode(), *args])
 
 
 if __name__ == "__main__":
