@@ -2,6 +2,7 @@
 import os
 import pwd
 import signal
+import stat
 import subprocess
 import sys
 import unittest
@@ -19,10 +20,10 @@ class SecondLaunch(unittest.TestCase):
     def start_first(self, *args):
         first = self.home.start(PROGRAM, *args)
         self.addCleanup(first.kill)
-        # the running copy listens once its socket file exists
-        self.assertTrue(wait_for(lambda: any(
-            name.startswith("com.tavilab.hub") and not name.endswith(".lock")
-            for name in os.listdir(self.home.env["TMPDIR"]))), "the first copy never listened")
+        # the running copy listens once its socket exists in the runtime folder
+        socket = os.path.join(self.home.env["XDG_RUNTIME_DIR"], f"com.tavilab.hub-{os.getuid()}")
+        self.assertTrue(wait_for(lambda: os.path.exists(socket) and stat.S_ISSOCK(os.stat(socket).st_mode)),
+                        "the first copy never listened")
         return first
 
     def test_later_launch_brings_a_hidden_copy_forward(self):
