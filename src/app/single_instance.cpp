@@ -40,8 +40,8 @@ SingleInstance::Role SingleInstance::hand_over_or_listen(const tavi::CommandLine
     error_ = QString::fromStdString(error->text);
     return Role::failed;
   }
-  const QString server_name = QFile::decodeName(std::get<std::filesystem::path>(folder).c_str()) + "/" +
-                              QString::fromStdString(platform::per_user_name());
+  const QString server_name =
+      QFile::decodeName((std::get<std::filesystem::path>(folder) / platform::per_user_name()).c_str());
   // The lock keeps two copies starting at once from both becoming the running one.
   QLockFile lock(server_name + ".lock");
   lock.lock();

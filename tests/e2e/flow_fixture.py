@@ -28,7 +28,8 @@ printf '%s\\n' "$@" > "{record}.partial" && mv "{record}.partial" "{record}"
 class FlowHome(HubHome):
     """A private home for the program, pointed at the service, with the demo's VST3 folder
     (folders.maker) and a temporary folder (folders.temp). xdg-open and pkexec are
-    stand-ins that record their arguments and do nothing else."""
+    stand-ins that record their arguments and do nothing else, unless a test gives them
+    more to do (write_stand_in)."""
 
     def __init__(self, service):
         super().__init__()
