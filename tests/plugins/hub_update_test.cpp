@@ -114,10 +114,12 @@ TEST_F(HubUpdate, TheInstallerComesFromTheHostThatWasChecked) {
   for (const std::string& address : cases) {
     service().reset();
     change_hub_release({{"setup", {{"url", address}}}});
+    int connections_before = other.connections();
     Result<json> answer = install_hub_update(services);
     EXPECT_FALSE(answer) << address;
-    EXPECT_EQ(other.connections(), 0) << address;
+    EXPECT_EQ(other.connections(), connections_before) << address;
   }
+  EXPECT_EQ(other.connections(), 0);
   EXPECT_TRUE(installers_started.empty());
 }
 
