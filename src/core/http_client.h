@@ -34,10 +34,12 @@ struct HttpClientOptions {
   std::chrono::seconds stall_time{30};
 };
 
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
-  std::vector<std::pair<std::string, std::string>> headers;
+  HttpHeaders headers;
   std::optional<std::string> body;
 };
 

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "http_client.h"
 #include "url.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace tavi {
-
-using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // An address as the client fetches it: an http or https URL with a host and no user-info,
 // as parse_url reads it; nothing for any other text.
