@@ -1,5 +1,6 @@
 #include "http_client.h"
 
+#include "http_redirect.h"
 #include "identity.h"
 #include "url.h"
 
@@ -18,8 +19,9 @@ namespace tavi {
 namespace {
 
 constexpr long connect_timeout_ms = 15'000;
-constexpr long max_redirects = 10;
+constexpr int max_redirects = 10;
 constexpr long idle_connection_seconds = 90;
+constexpr long stall_bytes_per_second = 1;  // below this for the stall time, a transfer ends
 
 std::string first_set(const EnvironmentLookup& environment, std::string_view lower,
                       std::string_view upper) {
@@ -80,16 +82,13 @@ bool is_valid_header_value(std::string_view value) {
   return true;
 }
 
-bool is_followed_redirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// What the callbacks of one transfer share.
+// What the callbacks of one exchange share.
 struct Transfer {
   const std::function<bool(int)>& on_status;
   const std::function<bool(std::string_view)>& on_chunk;
   int block_status = 0;  // status line of the header block being read
   bool block_has_location = false;
+  bool redirected = false;  // the answer is a redirect, to be followed
   bool status_reported = false;
   bool stopped = false;
 
@@ -112,19 +111,26 @@ int parse_status_line(std::string_view line) {
   return status;
 }
 
+bool is_header_with_value(std::string_view header_line, std::string_view name) {
+  if (header_line.size() <= name.size() || ascii_lower(header_line.substr(0, name.size())) != name) {
+    return false;
+  }
+  return header_line.substr(name.size()).find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   std::string_view line(data, size * count);
-  if (transfer.status_reported) return line.size();  // trailers
+  if (transfer.status_reported || transfer.redirected) return line.size();  // trailers
   if (line.substr(0, 5) == "HTTP/") {
     transfer.block_status = parse_status_line(line);
     transfer.block_has_location = false;
   } else if (line == "\r\n" || line == "\n") {
     int status = transfer.block_status;
-    bool interim = status >= 100 && status < 200;
-    bool redirected = is_followed_redirect(status) && transfer.block_has_location;
-    if (!interim && !redirected && !transfer.report(status)) return 0;
-  } else if (line.size() > 9 && ascii_lower(line.substr(0, 9)) == "location:") {
+    if (status >= 100 && status < 200) return line.size();  // interim
+    transfer.redirected = is_redirect_status(status) && transfer.block_has_location;
+    if (!transfer.redirected && !transfer.report(status)) return 0;
+  } else if (is_header_with_value(line, "location:")) {
     transfer.block_has_location = true;
   }
   return line.size();
@@ -133,12 +139,49 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   std::string_view chunk(data, size * count);
+  if (transfer.redirected) return chunk.size();  // a redirect's own body is not wanted
   if (!transfer.status_reported && !transfer.report(transfer.block_status)) return 0;
   if (!transfer.on_chunk(chunk)) {
     transfer.stopped = true;
     return 0;
   }
   return chunk.size();
+}
+
+struct UrlHandleFree {
+  void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleFree>;
+
+// The address handed to libcurl in its parts, so that libcurl reads no address text of
+// its own; nothing when libcurl refuses a part.
+UrlHandle url_parts(const Url& url) {
+  UrlHandle handle(curl_url());
+  if (!handle) return nullptr;
+  auto set = [&](CURLUPart part, const std::string& value) {
+    return curl_url_set(handle.get(), part, value.c_str(), 0) == CURLUE_OK;
+  };
+  bool complete = set(CURLUPART_SCHEME, url.scheme) && set(CURLUPART_HOST, *url.host) &&
+                  (!url.port || set(CURLUPART_PORT, std::to_string(*url.port))) &&
+                  set(CURLUPART_PATH, url.path) &&
+                  (!url.query || url.query->empty() || set(CURLUPART_QUERY, *url.query));
+  return complete ? std::move(handle) : nullptr;
+}
+
+curl_slist* header_list(const HttpHeaders& headers) {
+  curl_slist* list = curl_slist_append(nullptr, "accept: */*");
+  list = curl_slist_append(list, "Expect:");
+  for (const auto& [name, value] : headers) {
+    list = curl_slist_append(list, (name + ": " + value).c_str());
+  }
+  return list;
+}
+
+StreamEnd ending(CURLcode result, const Transfer& transfer) {
+  if (!transfer.status_reported) return StreamEnd::no_answer;
+  if (transfer.stopped) return StreamEnd::stopped;
+  if (result == CURLE_OK) return StreamEnd::complete;
+  return result == CURLE_OPERATION_TIMEDOUT ? StreamEnd::stalled : StreamEnd::broken_off;
 }
 
 }  // namespace
@@ -160,7 +203,7 @@ struct HttpClient::Shared {
     X509_STORE_free(authorities);
   }
 
-  // A handle with no options set; nothing when libcurl cannot make one.
+  // A handle, idle or new; nothing when libcurl cannot make one.
   CURL* take_handle() {
     CURL* easy = nullptr;
     {
@@ -170,9 +213,7 @@ struct HttpClient::Shared {
         idle_handles.pop_back();
       }
     }
-    if (easy == nullptr) return curl_easy_init();
-    curl_easy_reset(easy);  // keeps its live connections
-    return easy;
+    return easy != nullptr ? easy : curl_easy_init();
   }
 
   void give_back(CURL* easy) {
@@ -193,7 +234,67 @@ struct HttpClient::Shared {
                             static_cast<Shared*>(user)->authorities);
     return CURLE_OK;
   }
+
+  CURLcode exchange(CURL* easy, const HttpHop& hop, Transfer& transfer, const HttpClientOptions& options);
 };
+
+// One request and its answer on the handle, without following a redirect.
+CURLcode HttpClient::Shared::exchange(CURL* easy, const HttpHop& hop, Transfer& transfer,
+                                      const HttpClientOptions& options) {
+  UrlHandle address = url_parts(hop.address);
+  if (!address) return CURLE_URL_MALFORMAT;
+  curl_slist* headers = header_list(hop.headers);
+  std::string proxy = options.proxies.proxy_for(serialize_url(hop.address));
+
+  curl_easy_reset(easy);  // keeps its live connections
+  curl_easy_setopt(easy, CURLOPT_SHARE, share);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CURLU, address.get());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(identity::user_agent).c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, stall_bytes_per_second);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_time.count()));
+  curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, idle_connection_seconds);
+  curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, options.proxies.no_proxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  // The store is the client's own, loaded once: libcurl loads none per connection.
+  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::use_authorities);
+  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+
+  if (hop.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+  } else if (hop.method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (hop.method != "GET" || hop.body) {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hop.method.c_str());
+  }
+  const std::string& body = hop.body ? *hop.body : std::string();
+  if (hop.body || hop.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  }
+
+  CURLcode result = curl_easy_perform(easy);
+  if (result == CURLE_OK && !transfer.status_reported && !transfer.redirected) {
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.report(static_cast<int>(status));
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
+  curl_slist_free_all(headers);
+  return result;
+}
 
 bool is_http_token(std::string_view text) {
   if (text.empty()) return false;
@@ -246,75 +347,34 @@ HttpClient::~HttpClient() = default;
 StreamEnd HttpClient::stream(const HttpRequest& request,
                              const std::function<bool(int status)>& on_status,
                              const std::function<bool(std::string_view chunk)>& on_chunk) {
-  if (!is_http_token(request.method)) return StreamEnd::no_answer;
-  curl_slist* headers = curl_slist_append(nullptr, "accept: */*");
-  headers = curl_slist_append(headers, "Expect:");
+  std::optional<Url> address = fetch_address(request.url);
+  if (!address || !is_http_token(request.method)) return StreamEnd::no_answer;
   for (const auto& [name, value] : request.headers) {
-    if (!is_http_token(name) || !is_valid_header_value(value)) {
-      curl_slist_free_all(headers);
-      return StreamEnd::no_answer;
-    }
-    headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    if (!is_http_token(name) || !is_valid_header_value(value)) return StreamEnd::no_answer;
   }
   CURL* easy = shared_->take_handle();
-  if (easy == nullptr) {
-    curl_slist_free_all(headers);
-    return StreamEnd::no_answer;
-  }
-  Transfer transfer{on_status, on_chunk};
-  std::string proxy = options_.proxies.proxy_for(request.url);
+  if (easy == nullptr) return StreamEnd::no_answer;
 
-  curl_easy_setopt(easy, CURLOPT_SHARE, shared_->share);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, std::string(identity::user_agent).c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, max_redirects);
-  curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, idle_connection_seconds);
-  curl_easy_setopt(easy, CURLOPT_PROXY, proxy.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, options_.proxies.no_proxy.c_str());
-  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  // The store is the client's own, loaded once: libcurl loads none per connection.
-  curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-  curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &Shared::use_authorities);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, shared_.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-
-  if (request.method == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  } else if (request.method == "HEAD") {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else if (request.method != "GET" || request.body) {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  HttpHop hop{*address, request.method, request.body, request.headers};
+  StreamEnd end = StreamEnd::no_answer;
+  for (int redirects = 0;; ++redirects) {
+    Transfer transfer{on_status, on_chunk};
+    CURLcode result = shared_->exchange(easy, hop, transfer, options_);
+    if (!transfer.redirected) {
+      end = ending(result, transfer);
+      break;
+    }
+    char* location = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+    std::optional<HttpHop> next;
+    if (result == CURLE_OK && redirects < max_redirects && location != nullptr) {
+      next = redirected(hop, transfer.block_status, location, *address);
+    }
+    if (!next) break;  // no answer
+    hop = std::move(*next);
   }
-  const std::string& body = request.body ? *request.body : std::string();
-  if (request.body || request.method == "POST") {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-  }
-
-  CURLcode result = curl_easy_perform(easy);
-  if (result == CURLE_OK && !transfer.status_reported) {
-    long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    transfer.report(static_cast<int>(status));
-  }
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headers);
   shared_->give_back(easy);
-
-  if (!transfer.status_reported) return StreamEnd::no_answer;
-  if (transfer.stopped) return StreamEnd::stopped;
-  return result == CURLE_OK ? StreamEnd::complete : StreamEnd::broken_off;
+  return end;
 }
 
 std::optional<HttpAnswer> HttpClient::fetch(const HttpRequest& request) {
@@ -326,10 +386,11 @@ std::optional<HttpAnswer> HttpClient::fetch(const HttpRequest& request) {
         return true;
       },
       [&](std::string_view chunk) {
+        if (chunk.size() > answer_body_limit - answer.body.size()) return false;
         answer.body += chunk;
         return true;
       });
-  if (end == StreamEnd::no_answer) return std::nullopt;
+  if (end == StreamEnd::no_answer || end == StreamEnd::stalled) return std::nullopt;
   answer.body_complete = end == StreamEnd::complete;
   return answer;
 }

@@ -9,6 +9,7 @@
 namespace tavi {
 
 // The one failure record: a message for the user and a short code the page branches on.
+// A message of more than 200 characters is cut to 199 and "…".
 class HubError {
 public:
   explicit HubError(std::string message);

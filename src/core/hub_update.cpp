@@ -46,13 +46,14 @@ std::string sanitize_version(std::string_view version) {
   return kept;
 }
 
-bool is_site_package_address(std::string_view address, std::string_view site_host) {
+std::optional<std::string> site_package_address(std::string_view address, std::string_view site_host) {
   std::optional<Url> url = parse_url(address);
-  if (!url || url->scheme != "https") return false;
+  if (!url || url->scheme != "https") return std::nullopt;
   const std::string host = ascii_lower(url->host.value_or(""));
-  return host == site_host ||
-         (host.size() > site_host.size() && host.ends_with(site_host) &&
-          host[host.size() - site_host.size() - 1] == '.');
+  bool on_site = host == site_host || (host.size() > site_host.size() && host.ends_with(site_host) &&
+                                       host[host.size() - site_host.size() - 1] == '.');
+  if (!on_site) return std::nullopt;
+  return serialize_url(*url);
 }
 
 void emit_hub_progress(PluginServices& services, std::string_view phase, std::int64_t pct) {
@@ -69,10 +70,9 @@ Result<json> install_hub_update(PluginServices& services) {
   if (release->is_null()) return HubError::with_code(std::string(messages::hub_current), "current");
 
   const json& setup = member_or_null(*release, "setup");
-  const std::string address = text_member(setup, "url"), digest = text_member(setup, "sha256");
-  if (!is_site_package_address(address, services.site_host) || digest.empty()) {
-    return HubError::with_code(messages::no_package(services.site_host), "no-pkg");
-  }
+  const std::optional<std::string> address = site_package_address(text_member(setup, "url"), services.site_host);
+  const std::string digest = text_member(setup, "sha256");
+  if (!address || digest.empty()) return HubError::with_code(messages::no_package(services.site_host), "no-pkg");
   const std::string file_name = "Tavilab-Hub-" + sanitize_version(text_member(*release, "version")) + "-setup.exe";
   const std::int64_t size = progress_size(member_or_null(setup, "size"));
 
@@ -89,7 +89,7 @@ Result<json> install_hub_update(PluginServices& services) {
     std::int64_t pct = floored_percent(received, size, 100, last_download_percent);
     if (percent.changed_to(pct)) emit_hub_progress(services, "download", pct);
   };
-  Result<std::string> downloaded = download_to_file(services.http, address, installer, progress);
+  Result<std::string> downloaded = download_to_file(services.http, *address, installer, progress);
   if (!downloaded) return std::move(downloaded).error();
   if (!digests_match(*downloaded, digest)) {
     fs::remove(installer, error);

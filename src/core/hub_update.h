@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,9 @@ Result<nlohmann::json> install_hub_update(PluginServices& services);
 // Only '.', ASCII digits and ASCII letters are kept.
 std::string sanitize_version(std::string_view version);
 
-// Whether an installer address is https on the site's host or one of its subdomains.
-bool is_site_package_address(std::string_view address, std::string_view site_host);
+// An installer address as it is fetched (serialised as parse_url read it), when it is
+// https on the site's host or one of its subdomains; nothing otherwise.
+std::optional<std::string> site_package_address(std::string_view address, std::string_view site_host);
 
 // "hubProgress" {"pct", "phase"}.
 void emit_hub_progress(PluginServices& services, std::string_view phase, std::int64_t pct);

@@ -35,7 +35,7 @@ ServiceSettings service_settings_from(const EnvironmentLookup& environment) {
 }
 
 const ServiceSettings& service_settings() {
-  static const ServiceSettings settings = service_settings_from(process_environment);
+  static const ServiceSettings settings = service_settings_from(service_overrides());
   return settings;
 }
 

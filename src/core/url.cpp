@@ -90,12 +90,17 @@ std::string parse_path(std::string_view text, bool special) {
   return path;
 }
 
+// The digits as a number, leading zeros and all; nothing for an empty port.
 std::optional<std::uint16_t> parse_port(std::string_view text, bool& valid) {
-  valid = text.size() <= 5 && std::all_of(text.begin(), text.end(), is_digit);
-  if (!valid || text.empty()) return std::nullopt;
-  unsigned long value = std::stoul(std::string(text));
-  valid = value <= 65535;
-  if (!valid) return std::nullopt;
+  valid = false;
+  std::uint32_t value = 0;
+  for (char c : text) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (value > 65535) return std::nullopt;
+  }
+  valid = true;
+  if (text.empty()) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -199,6 +204,24 @@ std::optional<Url> parse_url(std::string_view input) {
   rest.remove_prefix(authority_end);
   if (special || !rest.empty()) url.path = parse_path(rest, special != nullptr);
   return url;
+}
+
+std::string serialize_url(const Url& url) {
+  std::string text = url.scheme + ":";
+  if (url.host) {
+    text += "//";
+    if (!url.username.empty() || !url.password.empty()) {
+      text += url.username + (url.password.empty() ? "" : ":" + url.password) + "@";
+    }
+    text += *url.host;
+    if (url.port) text += ":" + std::to_string(*url.port);
+  } else if (!url.opaque_path && url.path.starts_with("//")) {
+    text += "/.";  // so that the path is not read as a host
+  }
+  text += url.path;
+  if (url.query) text += "?" + *url.query;
+  if (url.fragment) text += "#" + *url.fragment;
+  return text;
 }
 
 FormPairs parse_form_urlencoded(std::string_view text) {

@@ -25,6 +25,9 @@ struct Url {
 // Nothing when the input is not a valid absolute URL.
 std::optional<Url> parse_url(std::string_view input);
 
+// The URL written out as the URL Standard serialises it (its href).
+std::string serialize_url(const Url& url);
+
 using FormPairs = std::vector<std::pair<std::string, std::string>>;
 
 // application/x-www-form-urlencoded: pieces split at "&", empty ones skipped, each split at

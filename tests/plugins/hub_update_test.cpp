@@ -92,6 +92,37 @@ TEST_F(HubUpdate, PackagesThatAreNotInstalledLeaveTheFolderAlone) {
   EXPECT_TRUE(installers_started.empty());
 }
 
+TEST_F(HubUpdate, TheInstallerComesFromTheHostThatWasChecked) {
+  CountingListener other;  // the host an address might smuggle past the check
+  services.site_host = "localhost";
+  const std::string site = "localhost:" + std::to_string(service().port());
+  const std::string o = other.address();
+  const std::string cases[] = {
+      "https://localhost\\@" + o + "/setup.exe",
+      "https://" + site + "\\@" + o + "/setup.exe",
+      "https://localhost:443\\@" + o + "/setup.exe",
+      "https://localhost%5C@" + o + "/setup.exe",
+      "https://localhost\\\\@" + o + "/setup.exe",
+      "https://www.localhost\\@" + o + "/setup.exe",
+      "https://local\thost\\@" + o + "/setup.exe",
+      "https://localhost\n\\@" + o + "/setup.exe",
+      "https://localhost:4\t43\\@" + o + "/setup.exe",
+      "  https://localhost\\@" + o + "/setup.exe  ",
+      "https://localhost@" + o + "/setup.exe",
+      "https://" + o + "@" + site + "/downloads/Tavilab-Hub-1.2.0-setup.exe",
+  };
+  for (const std::string& address : cases) {
+    service().reset();
+    change_hub_release({{"setup", {{"url", address}}}});
+    int connections_before = other.connections();
+    Result<json> answer = install_hub_update(services);
+    EXPECT_FALSE(answer) << address;
+    EXPECT_EQ(other.connections(), connections_before) << address;
+  }
+  EXPECT_EQ(other.connections(), 0);
+  EXPECT_TRUE(installers_started.empty());
+}
+
 TEST_F(HubUpdate, ADamagedDownloadIsDeleted) {
   change_hub_release({{"setup", {{"sha256", std::string(64, 'A')}}}});
   Result<json> answer = install_hub_update(services);

@@ -3,7 +3,10 @@
 POST /_control/reset                     everything back to the start
 POST /_control/fail {"path": "/me", …}   a failure rule for one path, until the next reset:
      "status": 500, "body": "<html>…", "content_type": "text/html"   that answer instead
+     "location": "http://…"              a Location header with that answer ("status": 307)
+     "long_error": 8388608               the body {"error": "xxx…"} with that many x
      "cut": true                         the answer breaks off half way
+     "stall": true                       the headers, then nothing until the client goes
      "redirects": 11                     that many redirects before the real answer
      "redirect": "loop"                  redirects for ever
      "delay": 2.5                        seconds before answering

@@ -153,13 +153,23 @@ class _Handler(BaseHTTPRequestHandler):
             rule = dict(service.rules.get(request.path, {}))
         _apply_rule(self, service, request, rule)
 
-    def _send(self, response, cut=False):
+    def _send(self, response, cut=False, stall=False):
         self.send_response(response.status)
         self.send_header("content-type", response.content_type)
         self.send_header("content-length", str(len(response.body)))
         for name, value in response.headers.items():
             self.send_header(name, value)
         self.end_headers()
+        if stall:
+            # The headers, then nothing until the client hangs up (half a minute at most).
+            self.wfile.flush()
+            self.connection.settimeout(30)
+            try:
+                self.connection.recv(1)
+            except OSError:
+                pass
+            self.close_connection = True
+            return
         if cut:
             # Half the body, then the connection goes: the answer breaks off.
             self.wfile.write(response.body[: len(response.body) // 2])
@@ -172,20 +182,24 @@ class _Handler(BaseHTTPRequestHandler):
 
 
 def _apply_rule(handler, service, request, rule):
-    """A failure rule of the path: delay, redirect loop or chain, status and body, cut-off."""
+    """A failure rule of the path: delay, redirect loop or chain, status, body and Location,
+    a long error text, cut-off or stall."""
     if "delay" in rule:
         time.sleep(float(rule["delay"]))
     hops = int(request.query.get("hop", "0"))
     if rule.get("redirect") == "loop" or hops < int(rule.get("redirects", 0)):
         handler._send(redirect(f"{request.path}?hop={hops + 1}", 302))
         return
+    if "long_error" in rule:
+        rule["body"] = json.dumps({"error": "x" * int(rule["long_error"])})
     if "status" in rule or "body" in rule:
         body = rule.get("body", "")
+        headers = {"location": rule["location"]} if "location" in rule else {}
         response = Response(int(rule.get("status", 200)), body,
-                            rule.get("content_type", "application/json"))
+                            rule.get("content_type", "application/json"), headers)
     else:
         response = service.dispatch(request)
-    handler._send(response, cut=bool(rule.get("cut")))
+    handler._send(response, cut=bool(rule.get("cut")), stall=bool(rule.get("stall")))
 
 
 class _Server(ThreadingHTTPServer):

@@ -1,3 +1,4 @@
+#include "download.h"
 #include "messages.h"
 #include "service_fixture.h"
 
@@ -69,6 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"CutOffErrorBody",
                    {{"status", 500}, {"body", R"({"error":"Boom.","code":"boom"})"}, {"cut", true}},
                    HubError(went_wrong_500, "http-500")},
+        AnswerCase{"BodyAboveTheBoundBreaksOff",
+                   {{"status", 200}, {"long_error", 5 * 1024 * 1024}},
+                   json::object()},
+        AnswerCase{"ErrorAboveTheBoundBreaksOff",
+                   {{"status", 500}, {"long_error", 10 * 1000 * 1000}},
+                   HubError(went_wrong_500, "http-500")},
+        AnswerCase{"LongErrorIsCut",
+                   {{"status", 500}, {"long_error", 5000}},
+                   HubError(std::string(199, 'x') + "…", "http-500")},
         AnswerCase{"TenRedirects",
                    {{"redirects", 10}, {"status", 200}, {"body", "[true]"}},
                    json::array({true})},
@@ -174,6 +184,30 @@ TEST_F(ServiceTest, UntrustedCertificateIsOffline) {
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.error().code(), "offline");
   EXPECT_TRUE(service().requests().empty());
+}
+
+TEST_F(ServiceTest, ATransferThatMovesNothingForTheStallTimeIsOffline) {
+  const HubError offline(std::string(messages::offline), "offline");
+  HttpClient stalling({{}, service().ca(), std::chrono::seconds(1)});
+  Api impatient(stalling, service().api(), tokens);
+  tokens.save(service().session_token("demo@tavilab.test"));
+
+  service().fail({{"path", "/me"}, {"status", 200}, {"body", R"({"email":"a@b.c"})"}, {"stall", true}});
+  Result<std::optional<json>> me = impatient.fetch_me();
+  ASSERT_FALSE(me.ok()) << "the headers came, then nothing";
+  EXPECT_EQ(me.error(), offline);
+
+  service().fail({{"path", "/me"}, {"delay", 3}, {"status", 200}, {"body", "{}"}});
+  me = impatient.fetch_me();
+  ASSERT_FALSE(me.ok()) << "no answer at all";
+  EXPECT_EQ(me.error(), offline);
+
+  service().fail({{"path", "/downloads/stalled.zip"}, {"status", 200}, {"body", "zip"}, {"stall", true}});
+  TemporaryFolder folder;
+  Result<std::string> download = download_to_file(stalling, service().api() + "/downloads/stalled.zip",
+                                                  folder.path() / "stalled.zip", [](std::uint64_t) {});
+  ASSERT_FALSE(download.ok());
+  EXPECT_EQ(download.error(), offline);
 }
 
 TEST_F(ServiceTest, FetchMeWithoutTokenSendsNoRequest) {

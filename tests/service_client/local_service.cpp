@@ -1,8 +1,11 @@
 #include "local_service.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +121,37 @@ std::vector<std::string> LocalProxy::tunnels() const {
   std::vector<std::string> lines;
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   return lines;
+}
+
+CountingListener::CountingListener() {
+  socket_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_addr.s_addr = htonl(0x7F000002);  // 127.0.0.2
+  socklen_t length = sizeof where;
+  if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&where), length) != 0 ||
+      listen(socket_, 16) != 0 ||
+      getsockname(socket_, reinterpret_cast<sockaddr*>(&where), &length) != 0) {
+    if (socket_ >= 0) close(socket_);
+    throw std::runtime_error("cannot listen on 127.0.0.2");
+  }
+  address_ = "127.0.0.2:" + std::to_string(ntohs(where.sin_port));
+  acceptor_ = std::thread([this] {
+    pollfd waiting{socket_, POLLIN, 0};
+    while (!stopping_) {
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      int connection = accept(socket_, nullptr, nullptr);
+      if (connection < 0) continue;
+      ++connections_;
+      close(connection);
+    }
+  });
+}
+
+CountingListener::~CountingListener() {
+  stopping_ = true;
+  acceptor_.join();
+  close(socket_);
 }
 
 platform::OsResult<std::optional<std::string>> FakeSecretStore::read(const std::string& service,

@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tavi::testing {
@@ -85,6 +87,27 @@ private:
   TemporaryFolder folder_;
   std::unique_ptr<HelperProcess> process_;
   std::string address_;
+};
+
+// A TCP listener on 127.0.0.2 that only counts the connections made to it and closes
+// each at once: it stands for a host the hub must never reach.
+class CountingListener {
+public:
+  CountingListener();
+  ~CountingListener();
+  CountingListener(const CountingListener&) = delete;
+  CountingListener& operator=(const CountingListener&) = delete;
+
+  // "127.0.0.2:port"
+  const std::string& address() const { return address_; }
+  int connections() const { return connections_; }
+
+private:
+  int socket_ = -1;
+  std::string address_;
+  std::atomic<int> connections_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::thread acceptor_;
 };
 
 // A secret store in memory that counts its calls and can be told to fail.

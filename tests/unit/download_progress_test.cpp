@@ -76,7 +76,7 @@ TEST(HubUpdate, PackageAddressOnTheSitesHost) {
       {"", false},
   };
   for (const auto& [address, accepted] : cases) {
-    EXPECT_EQ(is_site_package_address(address, "tavilab.com"), accepted) << address;
+    EXPECT_EQ(site_package_address(address, "tavilab.com").has_value(), accepted) << address;
   }
 }
 

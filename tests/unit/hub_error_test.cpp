@@ -31,5 +31,26 @@ TEST(HubError, AnswerKeepsQuotesBackslashesAndLineBreaks) {
   EXPECT_EQ(nlohmann::json::parse(answer.dump())["error"], message);
 }
 
+TEST(HubError, LongMessagesAreCutBetweenCharacters) {
+  auto repeated = [](std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  struct Case {
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {repeated("a", 200), repeated("a", 200)},
+      {repeated("a", 201), repeated("a", 199) + "…"},
+      {repeated("é", 5000), repeated("é", 199) + "…"},
+      {repeated("a", 198) + "€€€", repeated("a", 198) + "€…"},
+  };
+  for (const auto& [message, shown] : cases) {
+    EXPECT_EQ(HubError(message).message(), shown);
+    EXPECT_EQ(HubError::with_code(message, "x").message(), shown);
+  }
+}
+
 }  // namespace
 }  // namespace tavi

@@ -5,23 +5,6 @@
 namespace tavi {
 namespace {
 
-// The URL written out again, as the URL Standard serialises it.
-std::string href(const Url& url) {
-  std::string text = url.scheme + ":";
-  if (url.host) {
-    text += "//";
-    if (!url.username.empty() || !url.password.empty()) {
-      text += url.username + (url.password.empty() ? "" : ":" + url.password) + "@";
-    }
-    text += *url.host;
-    if (url.port) text += ":" + std::to_string(*url.port);
-  }
-  text += url.path;
-  if (url.query) text += "?" + *url.query;
-  if (url.fragment) text += "#" + *url.fragment;
-  return text;
-}
-
 struct ParseCase {
   const char* input;
   const char* expected;  // nullptr: not a URL
@@ -32,10 +15,10 @@ class UrlParse : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(UrlParse, FollowsTheUrlStandard) {
   std::optional<Url> url = parse_url(GetParam().input);
   if (GetParam().expected == nullptr) {
-    EXPECT_FALSE(url.has_value()) << href(*url);
+    EXPECT_FALSE(url.has_value()) << serialize_url(*url);
   } else {
     ASSERT_TRUE(url.has_value());
-    EXPECT_EQ(href(*url), GetParam().expected);
+    EXPECT_EQ(serialize_url(*url), GetParam().expected);
   }
 }
 
@@ -48,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"TAVIHUB://SignIn", "tavihub://SignIn"},
                       ParseCase{"tavihub://", "tavihub://"},
                       ParseCase{"tavihub:///path/../x", "tavihub:///x"},
+                      ParseCase{"tavihub:/.//p", "tavihub:/.//p"},
                       ParseCase{"tavihub://h?q='x' y#a b", "tavihub://h?q='x'%20y#a%20b"},
                       ParseCase{"tavihub://sign in", nullptr}, ParseCase{"tavihub://[::1", nullptr},
                       ParseCase{"tavihub://a:b", nullptr}, ParseCase{"mailto:a@b", "mailto:a@b"},
@@ -77,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"https://[1:2:3:4:5:6:7:8:9]/", nullptr},
                       ParseCase{"https://exa mple.com/", nullptr},
                       ParseCase{"https://h%00/", nullptr}, ParseCase{"https://h:99999/", nullptr},
+                      // A port's digits are a number: leading zeros do not count.
+                      ParseCase{"http://f:00000000000000/c", "http://f:0/c"},
+                      ParseCase{"http://f:00000000000000000000080/c", "http://f/c"},
+                      ParseCase{"https://h:000000000000000008443/", "https://h:8443/"},
+                      ParseCase{"https://h:0000000000000000065536/", nullptr},
+                      ParseCase{"http://f:/c", "http://f/c"},
                       ParseCase{"https://h:12a/", nullptr}, ParseCase{"https:///", nullptr},
                       ParseCase{"https://u@/", nullptr},
                       // Domains that need IDNA are refused rather than converted.
