@@ -25,11 +25,11 @@ QString text(std::string_view value) {
 QImage default_window_icon(int large_icon_size) {
   namespace platform = tavi::platform;
   const int size = platform::window_icon_size(large_icon_size);
-  auto image =
-      platform::icon_image_for_size(platform::png_images_of_icon_group(tavi::packed_icon_group()), size);
+  const auto images = platform::png_images_of_icon_group(tavi::packed_icon_group());
+  const auto image = platform::icon_image_for_size(images, size);
   if (!image) return {};
   QImage icon = QImage::fromData(image->png.data(), static_cast<int>(image->png.size()), "PNG");
-  if (icon.isNull() || icon.width() == size) return icon;
+  if (icon.isNull() || icon.size() == QSize(size, size)) return icon;
   return icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -52,7 +52,9 @@ AppContext build_context_on_large_stack(tavi::EmbeddedAssets assets, int large_i
   return std::move(*context);
 }
 
-int system_large_icon_size() { return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize); }
+int system_large_icon_size() {
+  return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+}
 
 void fatal_start_up_error(const QString& error) {
   std::fprintf(stderr, "Tavilab Hub: %s\n", error.toLocal8Bit().constData());

@@ -71,14 +71,12 @@ OsStatus make_default_link_handler() {
 
 }  // namespace
 
-// Icons that cannot be installed leave the link registered.
+// Icons that cannot be installed leave the link registered; the first failure is the result.
 OsStatus register_program(const std::string& program_path) {
   OsStatus icons = install_icons();
-  OsStatus written = write_application_entry(program_path);
-  if (std::holds_alternative<OsError>(written)) return written;
-  OsStatus linked = make_default_link_handler();
-  if (std::holds_alternative<OsError>(linked)) return linked;
-  return icons;
+  OsStatus linked = write_application_entry(program_path);
+  if (!std::holds_alternative<OsError>(linked)) linked = make_default_link_handler();
+  return std::holds_alternative<OsError>(icons) ? icons : linked;
 }
 
 // On while the autostart entry exists and is not hidden (the XDG Autostart way of turning it off).

@@ -11,7 +11,8 @@ TEST(SiteAddress, ReplacesOnlyTheWholeWrittenAddress) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {"const SITE = 'https://tavilab.com';", "const SITE = 'https://sites.example';"},
-           {"img-src 'self' https://tavilab.com; font-src", "img-src 'self' https://sites.example; font-src"},
+           {"img-src 'self' https://tavilab.com; font-src",
+            "img-src 'self' https://sites.example; font-src"},
            {"https://tavilab.com/terms and https://tavilab.com",
             "https://sites.example/terms and https://sites.example"},
            {"https://tavilab.com.evil https://tavilab.com-x https://tavilab.com:8443",
@@ -24,7 +25,8 @@ TEST(SiteAddress, ReplacesOnlyTheWholeWrittenAddress) {
 }
 
 TEST(SiteAddress, IsHttpsAndAHostName) {
-  for (const char* address : {"https://tavilab.com", "https://localhost:8443", "https://a-b.example"})
+  for (const char* address :
+       {"https://tavilab.com", "https://localhost:8443", "https://a-b.example"})
     EXPECT_TRUE(is_site_address(address)) << address;
   for (const char* address : {"", "https://", "http://tavilab.com", "https://tavilab.com/",
                               "https://x';alert(1)//", "https://a b", "https://a\"b"})
