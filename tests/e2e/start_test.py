@@ -30,7 +30,8 @@ def main(program):
         # The window icon is the icon group's 32-pixel picture (the style's large-icon size).
         [window] = visible_windows(hub.process.pid)
         icons = window_icons(window)
-        assert [(width, height) for width, height, _ in icons] == [(32, 32)], icons
+        sizes = [(width, height) for width, height, _ in icons]
+        assert sizes == [(32, 32)], sizes
         assert same_pixels(icons[0][2], picture_argb(f"{icon_group}[2]"))
         data = pathlib.Path(hub.env["XDG_DATA_HOME"])
         assert (data / "icons/hicolor/256x256/apps/com.tavilab.hub.png").is_file()
