@@ -10,15 +10,18 @@ struct AppContext {
   QString product_name;
   QString version;
   QString identifier;
-  QString description;
   tavi::EmbeddedAssets assets;
   QImage default_window_icon;  // null when the icon could not be read
 };
 
-AppContext generate_app_context(tavi::EmbeddedAssets assets);
+// The window icon is drawn from the program's icon group at the system's large-icon size.
+AppContext generate_app_context(tavi::EmbeddedAssets assets, int large_icon_size);
 
 // Builds the context on a thread of its own with an 8 MiB stack.
-AppContext build_context_on_large_stack(tavi::EmbeddedAssets assets);
+AppContext build_context_on_large_stack(tavi::EmbeddedAssets assets, int large_icon_size);
+
+// The style's large-icon size; needs the application object.
+int system_large_icon_size();
 
 // Ends start-up: "Tavilab Hub" and the error on standard error, exit code 101.
 [[noreturn]] void fatal_start_up_error(const QString& error);

@@ -25,8 +25,9 @@
 
 namespace {
 
+// The page views' browser data, kept on disk under the identifier's name.
 QWebEngineProfile& page_profile(const AppContext& context, QObject& owner) {
-  QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+  auto* profile = new QWebEngineProfile(context.identifier, &owner);
   profile->installUrlSchemeHandler(QByteArray("tavi"), new AssetSchemeHandler(context.assets, &owner));
   // The click sound and the page's sounds start without a user gesture.
   profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
@@ -40,10 +41,10 @@ int main(int argc, char** argv) {
   tavi::StartOptions options = tavi::read_start_options(args);
   if (options.elevated_job) return tavi::run_elevated_job(*options.elevated_job);
 
-  AppContext context = build_context_on_large_stack(tavi::EmbeddedAssets(tavi::packed_ui_files()));
-
   AssetSchemeHandler::register_scheme();
   QApplication app(argc, argv);
+  AppContext context = build_context_on_large_stack(tavi::EmbeddedAssets(tavi::packed_ui_files()),
+                                                    system_large_icon_size());
   app.setApplicationName(context.product_name);
   app.setApplicationVersion(context.version);
   app.setQuitOnLastWindowClosed(false);  // the hub lives on in the tray

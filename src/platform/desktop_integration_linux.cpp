@@ -1,7 +1,9 @@
 #include "desktop_integration.h"
 
 #include "desktop_entry_linux.h"
+#include "icon_group.h"
 #include "identity.h"
+#include "packed_icon.h"
 #include "text_file_linux.h"
 #include "xdg_dirs_linux.h"
 
@@ -18,11 +20,27 @@ namespace fs = std::filesystem;
 constexpr std::string_view link_mime_type = "x-scheme-handler/tavihub";
 
 const std::string desktop_id = std::string(identity::identifier) + ".desktop";
+const std::string icon_name(identity::identifier);
 
 OsResult<fs::path> autostart_entry() {
   auto config = xdg_config_home();
   if (auto* error = std::get_if<OsError>(&config)) return *error;
   return std::get<fs::path>(config) / "autostart" / desktop_id;
+}
+
+// The program's own icon group, each picture at its size in the user's hicolor icon theme.
+OsStatus install_icons() {
+  auto data = xdg_data_home();
+  if (auto* error = std::get_if<OsError>(&data)) return *error;
+  const fs::path theme = std::get<fs::path>(data) / "icons" / "hicolor";
+  for (const IconImage& image : png_images_of_icon_group(packed_icon_group())) {
+    const std::string size = std::to_string(image.size);
+    const fs::path file = theme / (size + "x" + size) / "apps" / (icon_name + ".png");
+    OsStatus written = write_file_atomically(
+        file, {reinterpret_cast<const char*>(image.png.data()), image.png.size()});
+    if (std::holds_alternative<OsError>(written)) return written;
+  }
+  return Done{};
 }
 
 OsStatus write_application_entry(const std::string& program_path) {
@@ -32,6 +50,8 @@ OsStatus write_application_entry(const std::string& program_path) {
   return write_file_atomically(
       entry, desktop_entry_text({{"Type", "Application"},
                                  {"Name", std::string(identity::product_name)},
+                                 {"Comment", std::string(identity::description)},
+                                 {"Icon", icon_name},
                                  {"Exec", exec_argument(program_path) + " %u"},
                                  {"Terminal", "false"},
                                  {"Categories", "AudioVideo;Audio;"},
@@ -51,10 +71,12 @@ OsStatus make_default_link_handler() {
 
 }  // namespace
 
+// Icons that cannot be installed leave the link registered; the first failure is the result.
 OsStatus register_program(const std::string& program_path) {
-  OsStatus written = write_application_entry(program_path);
-  if (std::holds_alternative<OsError>(written)) return written;
-  return make_default_link_handler();
+  OsStatus icons = install_icons();
+  OsStatus linked = write_application_entry(program_path);
+  if (!std::holds_alternative<OsError>(linked)) linked = make_default_link_handler();
+  return std::holds_alternative<OsError>(icons) ? icons : linked;
 }
 
 // On while the autostart entry exists and is not hidden (the XDG Autostart way of turning it off).

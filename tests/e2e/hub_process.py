@@ -47,3 +47,33 @@ def visible_windows(pid):
     found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", "."],
                            capture_output=True, text=True)
     return found.stdout.split()
+
+
+def window_icons(window):
+    """The pictures of an X window's _NET_WM_ICON, each as (width, height, ARGB values)."""
+    found = subprocess.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"],
+                           capture_output=True, text=True).stdout
+    values = [int(v) for v in found.partition("=")[2].replace(",", " ").split()]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons.append((width, height, values[2:2 + width * height]))
+        values = values[2 + width * height:]
+    return icons
+
+
+def picture_argb(path):
+    """A picture file's pixels as ARGB values, read by ImageMagick."""
+    rgba = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    return [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]
+            for i in range(0, len(rgba), 4)]
+
+
+def same_pixels(argb, other):
+    """Equal pictures, up to the rounding of colours stored premultiplied by their alpha."""
+    def close(a, b):
+        alpha = a >> 24
+        return alpha == b >> 24 and all(
+            abs((a >> shift & 0xff) - (b >> shift & 0xff)) * alpha <= 255 for shift in (0, 8, 16))
+    return len(argb) == len(other) and all(close(a, b) for a, b in zip(argb, other))

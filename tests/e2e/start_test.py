@@ -3,10 +3,13 @@ and the main window shows; the page then reads and writes its settings."""
 
 import json
 import os
+import pathlib
 import sys
 
-from hub_process import wait_for
+from hub_process import picture_argb, same_pixels, visible_windows, wait_for, window_icons
 from hubdriver import Hub
+
+icon_group = pathlib.Path(__file__).resolve().parents[2] / "icons" / "icon.ico"
 
 
 def main(program):
@@ -23,6 +26,16 @@ def main(program):
         assert page.call("ready") == {"ok": True, "data": None}
         page.wait_until("the main window", "document.visibilityState === 'visible'", timeout=15)
         assert wait_for(lambda: not hub.has_page("splash.html")), "the splash stayed"
+
+        # The window icon is the icon group's 32-pixel picture (the style's large-icon size).
+        [window] = visible_windows(hub.process.pid)
+        icons = window_icons(window)
+        sizes = [(width, height) for width, height, _ in icons]
+        assert sizes == [(32, 32)], sizes
+        assert same_pixels(icons[0][2], picture_argb(f"{icon_group}[2]"))
+        data = pathlib.Path(hub.env["XDG_DATA_HOME"])
+        assert (data / "icons/hicolor/256x256/apps/com.tavilab.hub.png").is_file()
+        assert (data / "Tavilab Hub/QtWebEngine/com.tavilab.hub").is_dir()
 
         # Settings through the bridge, stored in the file's own form.
         answer = page.call("setSettings", {"sounds": False, "openAtLogin": "no"})

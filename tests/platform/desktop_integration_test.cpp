@@ -3,6 +3,7 @@
 #include "desktop_entry_linux.h"
 #include "posix_test_support.h"
 
+#include <algorithm>
 #include <gio/gdesktopappinfo.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -41,6 +42,46 @@ TEST_F(DesktopIntegration, RegistersTheLinkSchemeAsXdgMimeSeesIt) {
   EXPECT_EQ(
       testing::run_command("desktop-file-validate '" + application_entry().string() + "' 2>&1"),
       "");
+  EXPECT_EQ(testing::run_command("xdg-mime query default x-scheme-handler/tavihub"),
+            "com.tavilab.hub.desktop\n");
+}
+
+// The PNG's own width and height, from its header chunk.
+std::pair<int, int> png_size(const std::string& png) {
+  auto number = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = at; i < at + 4 && i < png.size(); ++i)
+      value = value << 8 | static_cast<unsigned char>(png[i]);
+    return value;
+  };
+  return {number(16), number(20)};
+}
+
+TEST_F(DesktopIntegration, InstallsTheIconGroupIntoTheUsersIconTheme) {
+  testing::expect_done(register_program(program.string()));
+
+  const std::string entry = testing::read_file(application_entry());
+  EXPECT_NE(entry.find("\nIcon=com.tavilab.hub\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nComment=Tavilab Hub for Windows\n"), std::string::npos) << entry;
+  std::vector<int> sizes;
+  for (const auto& folder : fs::directory_iterator(root / "data/icons/hicolor")) {
+    const int size = std::stoi(folder.path().filename().string());
+    EXPECT_EQ(folder.path().filename(), std::to_string(size) + "x" + std::to_string(size));
+    const std::string png = testing::read_file(folder.path() / "apps/com.tavilab.hub.png");
+    EXPECT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n")) << folder.path();
+    EXPECT_EQ(png_size(png), std::pair(size, size)) << folder.path();
+    sizes.push_back(size);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 256}));
+}
+
+TEST_F(DesktopIntegration, IconsThatCannotBeInstalledLeaveTheLinkRegistered) {
+  testing::write_file(root / "data/icons", "a file where the icon themes would be");
+  const OsStatus status = register_program(program.string());
+  ASSERT_TRUE(std::holds_alternative<OsError>(status));
+  EXPECT_EQ(std::get<OsError>(status).code, ENOTDIR);
+  EXPECT_TRUE(fs::exists(application_entry()));
   EXPECT_EQ(testing::run_command("xdg-mime query default x-scheme-handler/tavihub"),
             "com.tavilab.hub.desktop\n");
 }
