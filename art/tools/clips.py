@@ -125,7 +125,7 @@ def sleepy(f, e):
                      props=tuple(letters))
 
 
-SHOCK = ((3, 84), (-6, 150), (326, 84), (335, 150))  # where the shock lines stand
+SHOCK = ((3, 84), (-6, 150), (324, 84), (333, 150))  # where the shock lines stand
 
 
 def surprised(f, e):
@@ -133,9 +133,9 @@ def surprised(f, e):
     running down its side."""
     jump = smooth(f / 6) * smooth((22 - f) / 10) if f < 22 else 0
     again = smooth((f - 44) / 4) * smooth((58 - f) / 7) if 44 <= f < 58 else 0
-    calm = smooth((f - 62) / 22)
+    calm = smooth((f - 66) / 20)
     tremble = wave(f, 4) * (1 - calm) * e
-    shock = max(jump, again, 0.55 + 0.25 * wave(f, 10) if 8 < f < 70 else 0) * (1 - calm) * e
+    shock = max(jump, again, 0.55 + 0.25 * wave(f, 10) if 8 < f < 76 else 0) * (1 - calm) * e
     props = [fox.Prop("mark", x, y, shock, fox.radial(x, y)) for x, y in SHOCK]
     t = life(f, 50, 36)
     if t is not None:
@@ -155,9 +155,9 @@ def wink(f, e):
     """Winks with a star that flies off the closed eye and twinkles, small stars popping
     on the other side."""
     props = []
-    fly = smooth((f - 12) / 24)
+    fly = smooth((f - 10) / 22)
     fade = smooth((76 - f) / 12)
-    if 12 <= f:
+    if 10 <= f:
         props.append(fox.Prop("star", mix(230, 326, fly), mix(176, 14, fly) - 30 * math.sin(math.pi * fly),
                               (0.4 + 0.6 * fly + 0.1 * wave(f, 10)) * fade * e, 200 * fly + 2 * f))
     for i, start in enumerate(range(10, 70, 12)):
