@@ -1,8 +1,9 @@
 """Tavi, the fox mascot, as SVG drawn from a pose.
 
 The resting mascot fills a box of 331.76 x 294.06 units from (0, 0); one unit is one
-pixel of the sprite sheets. A pose moves the head, the ears, the eyes and the mouth;
-`Pose()` is the resting face every clip starts and ends on."""
+pixel of the sprite sheets. A pose moves the head, the ears, the eyes and the mouth,
+and sets props (stars, hearts, drops and the like) beside it; `Pose()` is the resting
+face every clip starts and ends on."""
 import math
 from dataclasses import dataclass, replace
 
