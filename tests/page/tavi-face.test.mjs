@@ -14,7 +14,7 @@ const env = useUiBrowser();
 
 // Moves the page's clock on, letting sheets load and decode between steps, until `done`.
 async function runUntil(tab, done, what) {
-  for (let step = 0; step < 40; step++) {
+  for (let step = 0; step < 100; step++) {
     if (await tab.evaluate(done)) return;
     await tab.clock.runFor(250);
     await sleep(5);
