@@ -133,6 +133,7 @@
     };
 
     const fileOf = (sheetName, n) => `${sheetName}-${n}.webp`;
+    const sheetCount = (frames) => new Set(frames.map((f) => f[0])).size;
 
     function placeCanvas(extraLeft) {
       const { k, m } = geometry();
@@ -191,8 +192,7 @@
     }
 
     function decodeAhead(name) {
-      const frames = desc.clips[name];
-      const count = new Set(frames.map((f) => f[0])).size;
+      const count = sheetCount(desc.clips[name]);
       for (let n = 0; n < count; n++) {
         if (n < 2) sheets.decoded(fileOf(name, n)).catch(() => {});
         else sheets.fetched(fileOf(name, n)).catch(() => {});
@@ -237,8 +237,7 @@
       const done = clip;
       clip = null;
       restSince = performance.now();
-      const sheetCount = new Set(done.frames.map((f) => f[0])).size;
-      for (let n = 1; n < sheetCount; n++) sheets.release(fileOf(done.name, n));
+      for (let n = 1; n < sheetCount(done.frames); n++) sheets.release(fileOf(done.name, n));
       if (options.still) showCanvas(false);
       decodeAhead(upcoming());
       done.resolve();
@@ -261,7 +260,7 @@
       const key = clip.name + index;
       if (key !== shownKey) {
         shownKey = key;
-        sheets.decoded(fileOf(clip.name, frame[0] + 1)).catch(() => {});
+        if (frame[0] + 1 < sheetCount(clip.frames)) sheets.decoded(fileOf(clip.name, frame[0] + 1)).catch(() => {});
         if (frame[0] > 0) sheets.release(fileOf(clip.name, frame[0] - 1));
         drawFrame(frame, clip.name);
       }

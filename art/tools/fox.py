@@ -1,8 +1,10 @@
 """Tavi, the fox mascot, as SVG drawn from a pose.
 
 The resting mascot fills a box of 331.76 x 294.06 units from (0, 0); one unit is one
-pixel of the sprite sheets. A pose moves the head, the ears, the eyes and the mouth;
-`Pose()` is the resting face every clip starts and ends on."""
+pixel of the sprite sheets. A pose moves the head, the ears, the eyes and the mouth,
+and sets props (stars, hearts, drops and the like) beside it; `Pose()` is the resting
+face every clip starts and ends on."""
+import math
 from dataclasses import dataclass, replace
 
 MASCOT = (331.76, 294.06)
@@ -31,9 +33,19 @@ class Pose:
     look: tuple = (0.0, 0.0)
     mouth: str = "w"        # w, smile, open, o, flat
     blush: float = 0.45
-    zzz: float = -1.0       # phase of the sleep letters, off when negative
-    sparkle: float = 0.0    # size of the stars around the head
     trail: float = 0.0      # length of the speed lines behind a flying head
+    props: tuple = ()       # the Props drawn around the head
+
+
+@dataclass(frozen=True)
+class Prop:
+    """A small drawing beside the head, centred on (x, y), scaled by `size` and turned
+    by `turn` degrees clockwise; it does not move with the head."""
+    kind: str               # star, heart, drop, z, puff, mark
+    x: float
+    y: float
+    size: float = 1.0
+    turn: float = 0.0
 
 
 def rest():
@@ -96,30 +108,35 @@ def _mouth(kind):
     return f'<path d="M148 228Q157 238 166 228Q175 238 184 228" {stroke}/>'
 
 
-def _zzz(phase):
-    out = []
-    for i in range(3):
-        t = (phase + i / 3) % 1
-        size = 10 + 10 * t
-        x, y = 282 + 26 * t, 96 - 70 * t
-        alpha = min(1, 4 * t) * min(1, 3 * (1 - t))
-        s = size
-        out.append(f'<path d="M{x:.1f} {y:.1f}h{s:.1f}l{-s:.1f} {s:.1f}h{s:.1f}" fill="none" '
-                   f'stroke="{INK}" stroke-width="4" stroke-linecap="round" '
-                   f'stroke-linejoin="round" opacity="{alpha:.2f}"/>')
-    return "".join(out)
+_STAR_Q = 14 * 0.22
+PROP_SHAPES = {
+    "star": (f'<path d="M0 -14Q{_STAR_Q} {-_STAR_Q} 14 0Q{_STAR_Q} {_STAR_Q} 0 14'
+             f'Q{-_STAR_Q} {_STAR_Q} -14 0Q{-_STAR_Q} {-_STAR_Q} 0 -14Z" fill="#ffd34d" '
+             f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'),
+    "heart": ('<path d="M0 11C-6 6 -14 0 -14 -6C-14 -12 -10 -15 -6 -15C-3 -15 -1 -13 0 -10'
+              'C1 -13 3 -15 6 -15C10 -15 14 -12 14 -6C14 0 6 6 0 11Z" fill="#ff6fa8" '
+              f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'),
+    "drop": ('<path d="M0 -13C4 -6 8 -1 8 4C8 9 4 12 0 12C-4 12 -8 9 -8 4C-8 -1 -4 -6 0 -13Z" '
+             f'fill="#9ad8ff" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'),
+    "z": (f'<path d="M-9 -9h18l-18 18h18" fill="none" stroke="{INK}" stroke-width="4" '
+          'stroke-linecap="round" stroke-linejoin="round"/>'),
+    "puff": f'<circle r="15" fill="#f6e6da" stroke="{INK}" stroke-width="3.5"/>',
+    "mark": (f'<path d="M0 -11V11" stroke="{INK}" stroke-width="5" '
+             'stroke-linecap="round"/>'),
+}
+BEHIND = {"puff"}           # drawn behind the head
 
 
-def _sparkles(size):
-    out = []
-    for x, y, s in ((36, 82, 1.0), (300, 70, 0.8), (318, 150, 0.55)):
-        r = 14 * s * size
-        q = r * 0.22
-        out.append(f'<path d="M{x} {y - r:.1f}Q{x + q:.1f} {y - q:.1f} {x + r:.1f} {y}'
-                   f'Q{x + q:.1f} {y + q:.1f} {x} {y + r:.1f}Q{x - q:.1f} {y + q:.1f} '
-                   f'{x - r:.1f} {y}Q{x - q:.1f} {y - q:.1f} {x} {y - r:.1f}Z" fill="#ffd34d" '
-                   f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
-    return "".join(out)
+def _props(props):
+    return "".join(
+        f'<g transform="translate({p.x:.2f} {p.y:.2f}) rotate({p.turn:.2f}) '
+        f'scale({p.size:.4f})">{PROP_SHAPES[p.kind]}</g>'
+        for p in props if p.size > 0.02)
+
+
+def radial(x, y):
+    """The turn that points a mark at (x, y) away from the middle of the face."""
+    return math.degrees(math.atan2(x - 166, 170 - y))
 
 
 def _trail(length):
@@ -149,8 +166,11 @@ def head(pose):
              f'opacity="{pose.blush:.2f}"/>'
              f'<ellipse cx="246" cy="232" rx="21" ry="12" fill="{BLUSH}" '
              f'opacity="{pose.blush:.2f}"/>') if pose.blush > 0 else ""
+    behind = [p for p in pose.props if p.kind in BEHIND]
+    front = [p for p in pose.props if p.kind not in BEHIND]
     return (
         (_trail(pose.trail) if pose.trail > 0 else "")
+        + _props(behind)
         + f'<g transform="{transform}">'
         + _ear(pose)
         + f'<g transform="translate({2 * bx:.2f} 0) scale(-1 1)">{_ear(pose)}</g>'
@@ -167,8 +187,7 @@ def head(pose):
         + f'<path d="M154 208Q166 202 178 208Q176 219 166 221Q156 219 154 208Z" fill="{INK}"/>'
         + _mouth(pose.mouth)
         + "</g>"
-        + (_zzz(pose.zzz) if pose.zzz >= 0 else "")
-        + (_sparkles(pose.sparkle) if pose.sparkle > 0 else ""))
+        + _props(front))
 
 
 DEFS = ('<defs><linearGradient id="fur" x1="0" y1="0" x2="0" y2="1">'

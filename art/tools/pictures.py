@@ -1,6 +1,7 @@
 """The mascot stills, the splash picture, the sign-in crowd and the plug-in thumbnails."""
 import random
 
+import clips
 import fox
 import sprites
 from render import save_jpeg, save_png, save_webp, svg_to_image
@@ -127,8 +128,8 @@ def splash_shot():
 def crowd():
     """3840 x 2160: rows of Tavis, small and hazy at the back, large at the front."""
     rng = random.Random(35)
-    faces = [fox.rest()] + [clip(f, sprites.envelope(f))
-                            for clip in sprites.EMOTIONS.values() for f in (30, 50)]
+    faces = [fox.rest()] + [clip(f, clips.envelope(f))
+                            for clip in clips.EMOTIONS.values() for f in (30, 50)]
     rows = []
     for row in range(7):
         depth = row / 6

@@ -161,8 +161,17 @@ test('the click sound decodes as a short sound', async () => {
 
 describe('sprite sheets and their description', () => {
   let description;
+  let clips;        // clip name to its frames, the entrance without its empty first entry
+  const sizes = {}; // sheet name to [width, height]
   before(async () => {
     description = JSON.parse(await readFile(path.join(uiFolder, 'img/tavi/s/tavi.json'), 'utf8'));
+    clips = { ...description.clips, entrance: description.entrance.slice(1) };
+    for (const file of sheets) {
+      sizes[path.basename(file, '.webp')] = await env.blank.evaluate(async (url) => {
+        const bitmap = await createImageBitmap(await (await fetch(url)).blob());
+        return [bitmap.width, bitmap.height];
+      }, file);
+    }
   });
 
   test('the description has its format', () => {
@@ -186,25 +195,76 @@ describe('sprite sheets and their description', () => {
     assert.ok(entrance.slice(1).every(isFrame));
     const perSheet = [0, 1, 2].map((n) => entrance.slice(1).filter((f) => f[0] === n).length);
     assert.deepEqual(perSheet, [21, 22, 20]);
+    assert.equal(entrance[1][5], -1235, 'the flight starts 1,235 pixels to the left');
     assert.equal(ex.length, 64);
     assert.equal(ex[0], null);
     assert.equal(ex.at(-1), 165.75);
     assert.ok(ex[1] < -1000, 'the flight starts far to the left');
   });
 
-  test('sheets decode, and every frame lies inside its sheet', async () => {
-    const sizes = {};
-    for (const file of sheets) {
-      sizes[path.basename(file, '.webp')] = await env.blank.evaluate(async (url) => {
-        const bitmap = await createImageBitmap(await (await fetch(url)).blob());
-        return [bitmap.width, bitmap.height];
-      }, file);
+  test('the description names exactly the sheet files there are', async () => {
+    const named = new Set(Object.entries(clips).flatMap(([name, frames]) => frames.map((f) => `${name}-${f[0]}.webp`)));
+    const files = (await readdir(path.join(uiFolder, 'img/tavi/s'))).filter((f) => f.endsWith('.webp'));
+    assert.deepEqual([...named].sort(), files.sort());
+  });
+
+  test('sheets decode at about 3,800 to 4,100 by 600 to 730, and every frame lies inside its sheet', () => {
+    for (const [sheet, [w, h]] of Object.entries(sizes)) {
+      assert.ok(w >= 3800 && w <= 4100 && h >= 600 && h <= 730, `${sheet} measures ${w} × ${h}`);
     }
-    const clips = { ...description.clips, entrance: description.entrance.slice(1) };
     for (const [name, frames] of Object.entries(clips)) {
       for (const [sheet, left, top, width, height] of frames) {
         const [w, h] = sizes[`${name}-${sheet}`];
         assert.ok(left >= 0 && top >= 0 && left + width <= w && top + height <= h, `${name}-${sheet}`);
+      }
+    }
+  });
+
+  test('every frame lies inside the player’s canvas, 360 right of and 330 below the rest', () => {
+    for (const [name, frames] of Object.entries(clips)) {
+      for (const [i, [, , , width, height, ox, oy]] of frames.entries()) {
+        assert.ok(ox + width <= 360 && oy >= -40 && oy + height <= 330, `${name} frame ${i}`);
+      }
+    }
+  });
+
+  // Frames are compared a quarter of their size, alike when of one size and within the
+  // lossy encoding's noise of each other.
+  test('each clip moves on: its sheets differ, no sheet repeats the one before, and frames change', async () => {
+    for (const [name, frames] of Object.entries(clips)) {
+      const count = frames.at(-1)[0] + 1;
+      const files = await Promise.all(Array.from({ length: count }, (_, n) => readFile(path.join(uiFolder, `img/tavi/s/${name}-${n}.webp`))));
+      for (let a = 0; a < count; a++) {
+        for (let b = a + 1; b < count; b++) assert.ok(!files[a].equals(files[b]), `${name}-${a} and ${name}-${b} are one file`);
+      }
+      const { repeats, stills } = await env.blank.evaluate(async ([clip, list, sheetCount]) => {
+        const bitmaps = await Promise.all(Array.from({ length: sheetCount },
+          async (_, n) => createImageBitmap(await (await fetch(`img/tavi/s/${clip}-${n}.webp`)).blob())));
+        const small = ([sheet, x, y, w, h]) => {
+          const canvas = document.createElement('canvas');
+          canvas.width = Math.ceil(w / 4);
+          canvas.height = Math.ceil(h / 4);
+          const ctx = canvas.getContext('2d');
+          ctx.drawImage(bitmaps[sheet], x, y, w, h, 0, 0, canvas.width, canvas.height);
+          return { sheet, w, h, data: ctx.getImageData(0, 0, canvas.width, canvas.height).data };
+        };
+        const alike = (p, q) => {
+          if (p.w !== q.w || p.h !== q.h) return false;
+          let sum = 0;
+          for (let i = 0; i < p.data.length; i++) sum += Math.abs(p.data[i] - q.data[i]);
+          return sum / p.data.length < 2;
+        };
+        const bySheet = Array.from({ length: sheetCount }, () => []);
+        for (const frame of list) bySheet[frame[0]].push(small(frame));
+        return {
+          repeats: bySheet.map((run, n) => n === 0 ? 0 : run.filter((p, i) => bySheet[n - 1][i] && alike(p, bySheet[n - 1][i])).length),
+          stills: bySheet.map((run) => run.slice(1).filter((p, i) => alike(p, run[i])).length),
+        };
+      }, [name, frames, count]);
+      for (let n = 0; n < count; n++) {
+        const length = frames.filter((f) => f[0] === n).length;
+        assert.ok(repeats[n] < length / 2, `${name}-${n} repeats ${repeats[n]} of ${length} frames of the sheet before`);
+        assert.ok(stills[n] < (length - 1) / 2, `${name}-${n}: ${stills[n]} of ${length} frames are still`);
       }
     }
   });
