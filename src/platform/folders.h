@@ -21,7 +21,8 @@ std::string path_text(const std::filesystem::path& path);
 OsResult<std::filesystem::path> current_exe_path();
 // The canonical (final) form of an existing path.
 OsResult<std::filesystem::path> canonical_path(const std::filesystem::path& path);
-// Copies one file, replacing the target (CopyFileExW on Windows).
+// Copies one file, replacing the target: CopyFileExW (Windows; the Linux tree copy opens
+// each file itself).
 OsStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The marker held for the whole run ("Local\Tavilab.Hub"); nothing tests it.

@@ -58,13 +58,6 @@ OsResult<fs::path> canonical_path(const fs::path& path) {
   return canonical;
 }
 
-OsStatus copy_file(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (error) return from_error_code(error);
-  return Done{};
-}
-
 // A lock file in the runtime folder, held open (and locked when free) for the run.
 MarkerMutex::MarkerMutex() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
