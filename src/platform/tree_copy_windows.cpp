@@ -21,7 +21,7 @@ OsStatus copy_tree(const std::filesystem::path& source, const std::filesystem::p
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return os_error(ERROR_CANT_ACCESS_FILE);
     OsStatus copied = (attributes & FILE_ATTRIBUTE_DIRECTORY)
                           ? copy_tree(source / name, target / name)
-                          : copy_file(source / name, target / name);
+                          : platform::copy_file(source / name, target / name);
     if (std::holds_alternative<OsError>(copied)) return copied;
   }
   if (error) return os_error(error.value());
