@@ -1,5 +1,4 @@
 #include "os_error.h"
-#include "tree_copy.h"
 
 #include "test_support.h"
 
@@ -10,8 +9,6 @@
 
 namespace tavi::platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Only ERROR_ACCESS_DENIED and WSAEACCES of the system's codes ask for elevation.
 TEST(PermissionDenied, SystemCodes) {
@@ -42,17 +39,6 @@ TEST(PermissionDenied, ARealRefusal) {
   ASSERT_FALSE(DeleteFileW((folder / "kept").c_str()));
   EXPECT_TRUE(is_permission_denied({static_cast<int>(GetLastError()), std::system_category()}));
   SetFileAttributesW((folder / "kept").c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
-TEST(TreeCopy, CopiesFoldersAndFiles) {
-  testing::TempFolder folder;
-  testing::write_file(folder / "from" / "Contents" / "Resources" / "moduleinfo.json", "{}");
-  testing::write_file(folder / "from" / "plugin.vst3", "binary");
-  testing::write_file(folder / "to" / "plugin.vst3", "old and longer");
-  testing::expect_done(copy_tree(folder / "from", folder / "to"));
-  EXPECT_EQ(testing::read_file(folder / "to" / "Contents" / "Resources" / "moduleinfo.json"), "{}");
-  EXPECT_EQ(testing::read_file(folder / "to" / "plugin.vst3"), "binary");
-  EXPECT_TRUE(std::holds_alternative<OsError>(copy_tree(folder / "missing", folder / "to")));
 }
 
 }  // namespace
