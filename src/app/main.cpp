@@ -3,12 +3,14 @@
 #include "command_line.h"
 #include "flow_calls.h"
 #include "folder_job_entry.h"
+#include "folders.h"
 #include "hub_app.h"
 #include "hub_services.h"
 #include "packed_ui.h"
 #include "qt_runtime.h"
 #include "qt_window_host.h"
 #include "single_instance.h"
+#include "work_folders.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -58,6 +60,9 @@ int main(int argc, char** argv) {
     case SingleInstance::Role::running_copy:
       break;
   }
+  // No other copy of this user runs now: the work folders in the temporary folder are
+  // what killed copies left.
+  tavi::remove_left_work_folders(tavi::platform::temporary_folder());
 
   QtRuntime runtime;
   QtWindowHost host(page_profile(context, app));

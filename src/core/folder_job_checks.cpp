@@ -3,12 +3,12 @@
 #include "folders.h"
 #include "invoking_user.h"
 #include "vst3_scan.h"
+#include "work_folders.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <string_view>
 
 namespace tavi {
 namespace fs = std::filesystem;
@@ -39,14 +39,6 @@ std::optional<fs::path> parent_of_named(const fs::path& path) {
   fs::path parent;
   for (const fs::path& part : parts) parent /= part;
   return parent;
-}
-
-// "tavi-hub-" and 16 lower-case hexadecimal digits, as the install names its work folders.
-bool is_work_folder_name(std::string_view name) {
-  constexpr std::string_view prefix = "tavi-hub-";
-  if (name.size() != prefix.size() + 16 || !name.starts_with(prefix)) return false;
-  return std::all_of(name.begin() + prefix.size(), name.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // A folder in which only its owner may rename what a user made: one of the user's own,
