@@ -3,13 +3,14 @@
 #include "folder_ops.h"
 #include "folders.h"
 #include "messages.h"
+#include "os_error.h"
 
 namespace tavi {
 
 Status apply_folder_job(Job job, platform::ElevatedRunner& elevation) {
   std::error_code error = run_folder_job(job);
   if (!error) return success();
-  if (!is_permission_denied(error)) return HubError(messages::folder_change_failed_with(io_error_text(error)));
+  if (!platform::is_permission_denied(error)) return HubError(messages::folder_change_failed_with(io_error_text(error)));
 
   Result<std::string> text = job_text(job);
   if (!text) return std::move(text).error();

@@ -1,9 +1,13 @@
 #include "folder_job_checks.h"
 
 #include "folders.h"
+#include "invoking_user.h"
 #include "vst3_scan.h"
+#include "work_folders.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 
 namespace tavi {
@@ -37,10 +41,28 @@ std::optional<fs::path> parent_of_named(const fs::path& path) {
   return parent;
 }
 
+// A folder in which only its owner may rename what a user made: one of the user's own,
+// or a shared temporary folder (root's, with the sticky bit, as /tmp and /var/tmp).
+bool keeps_users_folders(const platform::FolderStep& folder, std::uint32_t user) {
+  return folder.owner == user ||
+         (folder.owner == 0 && (folder.permissions & fs::perms::sticky_bit) != fs::perms::none);
+}
+
+bool in_invoking_users_work_folder(const fs::path& source) {
+  auto user = platform::invoking_user();
+  if (!user) return false;
+  auto steps = platform::folders_on_the_way(source);
+  const auto* folders = std::get_if<std::vector<platform::FolderStep>>(&steps);
+  if (!folders) return false;
+  auto work = std::find_if(folders->begin() + 1, folders->end(), [&](const platform::FolderStep& folder) {
+    return is_work_folder_name(folder.name);
+  });
+  if (work == folders->end() || !keeps_users_folders(*std::prev(work), *user)) return false;
+  return std::all_of(work, folders->end(), [&](const platform::FolderStep& folder) { return folder.owner == *user; });
+}
+
 bool copy_allowed(const Job::Copy& copy, const fs::path& vst3) {
-  auto temporary = canonical_form(platform::temporary_folder());
-  auto source = canonical_form(copy.source);
-  if (!temporary || !source || !lies_inside(*source, *temporary)) return false;
+  if (!in_invoking_users_work_folder(copy.source)) return false;
   auto maker = canonical_form(maker_folder());
   if (!maker || !strictly_inside(maker, vst3)) return false;
   auto parent = parent_of_named(copy.target);

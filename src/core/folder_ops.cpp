@@ -1,6 +1,6 @@
 #include "folder_ops.h"
 
-#include "folders.h"
+#include "tree_copy.h"
 
 namespace tavi {
 namespace fs = std::filesystem;
@@ -28,19 +28,7 @@ std::error_code remove_path(const fs::path& path) {
 }
 
 std::error_code copy_tree(const fs::path& source, const fs::path& target) {
-  std::error_code error;
-  fs::create_directories(target, error);
-  if (error) return error;
-  fs::directory_iterator entries(source, error);
-  for (auto end = fs::directory_iterator(); !error && entries != end; entries.increment(error)) {
-    const fs::path name = entries->path().filename();
-    fs::file_status status = entries->symlink_status(error);
-    if (error) return error;
-    error = fs::is_directory(status) ? copy_tree(source / name, target / name)
-                                     : from_os(platform::copy_file(source / name, target / name));
-    if (error) return error;
-  }
-  return error;
+  return from_os(platform::copy_tree(source, target));
 }
 
 std::error_code run_folder_job(const Job& job) {
@@ -54,10 +42,6 @@ std::error_code run_folder_job(const Job& job) {
   if (error) return error;
   if ((error = remove_path(target))) return error;
   return copy_tree(source, target);
-}
-
-bool is_permission_denied(const std::error_code& error) {
-  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
 }
 
 }  // namespace tavi

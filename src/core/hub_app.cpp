@@ -5,8 +5,6 @@
 #include "page_scripts.h"
 #include "script_text.h"
 
-#include <exception>
-
 namespace tavi {
 namespace {
 
@@ -35,11 +33,11 @@ WindowSpec splash_window_spec() {
           .init_script = std::string(splash_mark_script())};
 }
 
-// A call that throws answers as a failure; the program goes on.
+// A call that throws, whatever it throws, answers as a failure; the program goes on.
 Result<nlohmann::json> dispatch_guarded(const CallTable& calls, const HubCall& call) {
   try {
     return calls.dispatch_call(call.call, call.args);
-  } catch (const std::exception&) {
+  } catch (...) {
     return HubError(std::string(messages::call_failed));
   }
 }

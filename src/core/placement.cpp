@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include "folder_job_apply.h"
+#include "folders.h"
 #include "vst3_scan.h"
 
 namespace tavi {
@@ -15,13 +16,21 @@ std::vector<fs::path> installed_copies(const std::string& bundle_id) {
   return paths;
 }
 
+// The source as the file system names it: an elevated copy takes it only when no link
+// leads there, and the session's temporary folder may be named through one.
+fs::path real_path(const fs::path& source) {
+  auto resolved = platform::canonical_path(source);
+  if (auto* path = std::get_if<fs::path>(&resolved)) return std::move(*path);
+  return source;
+}
+
 }  // namespace
 
 Status place_bundle(const fs::path& source, const std::string& bundle_id, platform::ElevatedRunner& elevation) {
   const fs::path target = maker_folder() / source.filename();
   std::vector<fs::path> others = installed_copies(bundle_id);
   std::erase(others, target);
-  return apply_folder_job(Job{std::move(others), Job::Copy{source, target}}, elevation);
+  return apply_folder_job(Job{std::move(others), Job::Copy{real_path(source), target}}, elevation);
 }
 
 Result<std::uint64_t> uninstall_bundles(const std::string& bundle_id, platform::ElevatedRunner& elevation,

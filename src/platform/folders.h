@@ -24,7 +24,8 @@ OsResult<std::filesystem::path> canonical_path(const std::filesystem::path& path
 // Whether the path itself, a link not followed, is a folder owned by the user the
 // program runs as (on Linux its real user id).
 bool is_own_folder(const std::filesystem::path& path);
-// Copies one file, replacing the target (CopyFileExW on Windows).
+// Copies one file, replacing the target: CopyFileExW (Windows; the Linux tree copy opens
+// each file itself).
 OsStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The marker held for the whole run ("Local\Tavilab.Hub"); nothing tests it.

@@ -65,13 +65,6 @@ bool is_own_folder(const fs::path& path) {
   return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
 
-OsStatus copy_file(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-  if (error) return from_error_code(error);
-  return Done{};
-}
-
 // A lock file in the runtime folder, held open (and locked when free) for the run.
 MarkerMutex::MarkerMutex() {
   auto folder = user_runtime_folder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <variant>
 
 namespace tavi::platform {
@@ -17,6 +18,11 @@ struct OsError {
 OsError os_error(int code);
 // The same for the calling thread's last error (GetLastError / errno).
 OsError last_os_error();
+
+// Whether the system refused for lack of rights, the one failure elevation can mend:
+// EACCES or EPERM on Linux; ERROR_ACCESS_DENIED (5) or WSAEACCES (10013) on Windows,
+// where an error of the C++ library's own (generic) codes counts when it is EACCES.
+bool is_permission_denied(const std::error_code& error);
 
 // A value or the system's failure.
 template <class T>

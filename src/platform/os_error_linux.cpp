@@ -11,4 +11,8 @@ OsError os_error(int code) {
 
 OsError last_os_error() { return os_error(errno); }
 
+bool is_permission_denied(const std::error_code& error) {
+  return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+}
+
 }  // namespace tavi::platform

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 namespace tavi::platform {
 
 // FormatMessageW's text for the code, trailing white space removed.
@@ -19,5 +21,12 @@ OsError os_error(int code) {
 }
 
 OsError last_os_error() { return os_error(static_cast<int>(GetLastError())); }
+
+bool is_permission_denied(const std::error_code& error) {
+  if (error.category() == std::system_category()) {
+    return error.value() == ERROR_ACCESS_DENIED || error.value() == WSAEACCES;
+  }
+  return error.category() == std::generic_category() && error.value() == EACCES;
+}
 
 }  // namespace tavi::platform

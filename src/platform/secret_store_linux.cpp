@@ -38,7 +38,9 @@ class SecretServiceStore final : public SecretStore {
     if (!value) return std::optional<std::string>();
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
-    return std::optional<std::string>(std::string(bytes, length));
+    std::string secret(bytes, length);
+    if (!is_storable_secret(secret)) return std::optional<std::string>();
+    return std::optional<std::string>(std::move(secret));
   }
 
   OsStatus write(const std::string& service, const std::string& user,

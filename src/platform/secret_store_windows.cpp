@@ -11,10 +11,6 @@
 namespace tavi::platform {
 namespace {
 
-// CRED_MAX_CREDENTIAL_BLOB_SIZE of the Windows SDK; mingw-w64's header still has the
-// old 512.
-constexpr std::size_t max_secret_bytes = 5 * 512;
-
 // The credential of (service, user) is named "user.service".
 std::wstring target_name(const std::string& service, const std::string& user) {
   return to_wide(user + "." + service);

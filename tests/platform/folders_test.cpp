@@ -68,15 +68,5 @@ TEST(Folders, CanonicalPathResolvesLinksAndFailsWhenMissing) {
   EXPECT_EQ(std::get<OsError>(missing).text, "No such file or directory (os error 2)");
 }
 
-TEST(Folders, CopyFileReplacesTheTarget) {
-  TempFolder folder;
-  testing::write_file(folder / "from", "new");
-  testing::write_file(folder / "to", "old and longer");
-  EXPECT_TRUE(std::holds_alternative<Done>(platform::copy_file(folder / "from", folder / "to")));
-  EXPECT_EQ(testing::read_file(folder / "to"), "new");
-  EXPECT_TRUE(
-      std::holds_alternative<OsError>(platform::copy_file(folder / "missing", folder / "to")));
-}
-
 }  // namespace
 }  // namespace tavi::platform

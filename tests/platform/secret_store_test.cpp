@@ -56,5 +56,37 @@ TEST(SecretStore, UsersAreSeparate) {
   testing::expect_done(store.remove(service, user));
 }
 
+// What another program stored counts only when it is text the Credential Manager could
+// hold: valid UTF-8 of at most 2,560 bytes as UTF-16 (1,280 units).
+TEST(SecretStore, ReadsOnlyStorableText) {
+  auto repeated = [](const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  struct Case {
+    const char* what;
+    std::string stored;
+    bool taken;
+  } cases[] = {
+      {"not UTF-8", "token\xFF", false},
+      {"a cut-off sequence", "token\xC3", false},
+      {"an encoded surrogate", "\xED\xA0\x80", false},
+      {"1,280 ASCII characters", std::string(1280, 'a'), true},
+      {"1,281 ASCII characters", std::string(1281, 'a'), false},
+      {"1,280 two-byte characters", repeated("\xC3\xA9", 1280), true},
+      {"640 characters outside the first plane", repeated(emoji, 640), true},
+      {"641 characters outside the first plane", repeated(emoji, 641), false},
+  };
+  SecretStore& store = system_secret_store();
+  const std::string user = test_user();
+  for (const auto& [what, stored, taken] : cases) {
+    testing::expect_done(store.write(service, user, stored));
+    EXPECT_EQ(read_back(user), taken ? std::optional<std::string>(stored) : std::nullopt) << what;
+  }
+  testing::expect_done(store.remove(service, user));
+}
+
 }  // namespace
 }  // namespace tavi::platform

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace tavi {
@@ -116,7 +118,10 @@ TEST(JobChecks, PathsAgainstTheFolders) {
   const fs::path vst3 = folders.vst3(), maker = folders.maker();
   fs::create_directories(maker / "Sub");
   const fs::path bundle = write_bundle(vst3 / "Old.vst3", module_info_json("Old", "1"));
-  const fs::path unpacked = write_bundle(folders.temp() / "tavi-hub-1" / "vst3" / "New.vst3", "{}");
+  const fs::path work = folders.temp() / "tavi-hub-0123456789abcdef";
+  const fs::path unpacked = write_bundle(work / "vst3" / "New.vst3", "{}");
+  write_bundle(folders.temp() / "tavi-hub-1" / "vst3" / "New.vst3", "{}");
+  fs::create_directory_symlink(work, folders.temp() / "linked");
   const fs::path elsewhere = write_bundle(vst3.parent_path() / "Elsewhere.vst3", "{}");
   fs::create_directory_symlink(elsewhere, vst3 / "Link.vst3");
 
@@ -140,7 +145,13 @@ TEST(JobChecks, PathsAgainstTheFolders) {
       {"copy to a target ending in ..", Job{{}, Job::Copy{unpacked, maker / "Sub" / ".."}}, false},
       {"copy from outside the temporary folder", Job{{}, Job::Copy{bundle, maker / "New.vst3"}}, false},
       {"copy from a source that is not there", Job{{}, Job::Copy{folders.temp() / "x", maker / "x"}}, false},
-      {"copy from the temporary folder itself", Job{{}, Job::Copy{folders.temp(), maker / "x"}}, true},
+      {"copy of the work folder itself", Job{{}, Job::Copy{work, maker / "x"}}, true},
+      {"copy from the temporary folder itself", Job{{}, Job::Copy{folders.temp(), maker / "x"}}, false},
+      {"copy from a folder not named as a work folder",
+       Job{{}, Job::Copy{folders.temp() / "tavi-hub-1" / "vst3" / "New.vst3", maker / "x"}}, false},
+      {"copy from a source reached through a link",
+       Job{{}, Job::Copy{folders.temp() / "linked" / "vst3" / "New.vst3", maker / "x"}}, false},
+      {"copy from a relative source", Job{{}, Job::Copy{fs::relative(unpacked), maker / "x"}}, false},
   };
   for (const auto& [what, job, allowed] : cases) EXPECT_EQ(job_paths_allowed(job), allowed) << what;
 
@@ -161,8 +172,6 @@ TEST(FolderOps, RemovePathPassesOverWhatIsNotThere) {
 TEST(FolderOps, JobReplacesTheTargetWithACopyOfTheTree) {
   TempFolder temp;
   const fs::path source = write_bundle(temp.path() / "src" / "A.vst3", "{}");
-  write_file(temp.path() / "outside.txt", "linked");
-  fs::create_symlink(temp.path() / "outside.txt", source / "link.txt");
   const fs::path target = temp.path() / "dest" / "Tavilab" / "A.vst3";
   write_file(target / "stale.txt", "old");
   write_file(temp.path() / "Old.vst3" / "x", "x");
@@ -171,8 +180,47 @@ TEST(FolderOps, JobReplacesTheTargetWithACopyOfTheTree) {
   EXPECT_FALSE(fs::exists(temp.path() / "Old.vst3"));
   EXPECT_FALSE(fs::exists(target / "stale.txt"));
   EXPECT_EQ(read_file(target / "Contents" / "Resources" / "moduleinfo.json"), "{}");
-  EXPECT_FALSE(fs::is_symlink(target / "link.txt"));
-  EXPECT_EQ(read_file(target / "link.txt"), "linked");
+}
+
+// The direct copy keeps the elevated copy's rules: folders and regular files only, no
+// special bits and no write bits for group or others; a link or FIFO ends the copy and
+// is never read through.
+TEST(FolderOps, CopyPlacesOnlyFoldersAndRegularFiles) {
+  TempFolder temp;
+  const fs::path source = write_bundle(temp.path() / "src" / "A.vst3", "{}");
+  const fs::path bin = source / "Contents" / "x86_64-linux";
+  struct Mode {
+    fs::path path;
+    fs::perms source, placed;
+  } modes[] = {
+      {bin / "plugin.so", fs::perms(06755), fs::perms(0755)},
+      {source / "Contents" / "Resources" / "moduleinfo.json", fs::perms(0666), fs::perms(0644)},
+      {bin, fs::perms(03777), fs::perms(0755)},
+  };
+  for (const Mode& mode : modes) fs::permissions(mode.path, mode.source);
+  const fs::path target = temp.path() / "Tavilab" / "A.vst3";
+  ASSERT_FALSE(copy_tree(source, target));
+  for (const Mode& mode : modes) {
+    EXPECT_EQ(fs::symlink_status(target / fs::relative(mode.path, source)).permissions(), mode.placed) << mode.path;
+  }
+
+  write_file(temp.path() / "secret", "not for the bundle");
+  struct Refused {
+    const char* what;
+    void (*make)(const fs::path& at, const fs::path& secret);
+  } refused[] = {
+      {"a link to a file", [](const fs::path& at, const fs::path& secret) { fs::create_symlink(secret, at); }},
+      {"a link to a folder", [](const fs::path& at, const fs::path& secret) { fs::create_directory_symlink(secret.parent_path(), at); }},
+      {"a FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+  };
+  for (const auto& [what, make] : refused) {
+    fs::remove_all(target);
+    make(source / "Contents" / "entry", temp.path() / "secret");
+    EXPECT_TRUE(copy_tree(source, target)) << what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target / "Contents" / "entry"))) << what;
+    fs::remove(source / "Contents" / "entry");
+  }
+  EXPECT_TRUE(copy_tree(bin / "plugin.so", target)) << "a source that is not a folder";
 }
 
 TEST(FolderOps, FirstErrorEndsTheJob) {

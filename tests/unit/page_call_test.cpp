@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <map>
+#include <stdexcept>
 
 namespace tavi {
 namespace {
@@ -113,6 +116,25 @@ TEST_F(DispatcherTest, RowsAddedLaterAnswerThroughTheSameTable) {
   });
   EXPECT_EQ(call("boom"),
             R"({"code":"error","error":"Something went wrong in the Hub.","ok":false})");
+}
+
+// Whatever a call throws, the page's promise gets the same failure answer.
+TEST_F(DispatcherTest, CallsThatThrowAnythingAnswerAsFailures) {
+  struct NotAnException {};
+  const std::map<std::string, std::function<void()>> throwers = {
+      {"std::exception", [] { throw std::logic_error("x"); }},
+      {"int", [] { throw 7; }},
+      {"text", [] { throw "x"; }},
+      {"other class", [] { throw NotAnException{}; }},
+  };
+  for (const auto& [what, thrower] : throwers) {
+    app->calls().add("boom", [thrower](const CallArgs&) -> Result<nlohmann::json> {
+      thrower();
+      return nlohmann::json(nullptr);
+    });
+    EXPECT_EQ(call("boom"), R"({"code":"error","error":"Something went wrong in the Hub.","ok":false})")
+        << what;
+  }
 }
 
 TEST_F(DispatcherTest, OpenWebOpensOnlySecureAddresses) {

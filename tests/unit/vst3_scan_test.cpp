@@ -1,12 +1,18 @@
 #include "bundle_identity.h"
 #include "module_info.h"
 #include "plugin_fixture.h"
+#include "unpacked_bundle.h"
 #include "version_order.h"
 #include "vst3_scan.h"
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
+#include <functional>
 
 namespace tavi {
 namespace {
@@ -47,6 +53,60 @@ TEST(Vst3Scan, FindsBundlesByDepthAndExtension) {
             (std::vector<std::string>{"com.quillonfox.deep", "com.quillonfox.delay", "com.quillonfox.hidden",
                                       "com.quillonfox.linked", "com.quillonfox.linked",
                                       "com.quillonfox.outer", "com.quillonfox.upper"}));
+}
+
+// The text a child process writes, the child running as the user nobody when the test
+// runs as root (for whom no folder is unreadable).
+std::string as_nobody(const std::function<std::string()>& work) {
+  int ends[2];
+  if (pipe(ends) != 0) return "(no pipe)";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    constexpr uid_t nobody = 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+    const std::string text = work();
+    _exit(write(ends[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 3);
+  }
+  close(ends[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  return text;
+}
+
+// A folder that cannot be listed, and entries whose attributes cannot be read, are
+// passed over; the rest of the walk goes on.
+TEST(Vst3Scan, PassesOverWhatCannotBeRead) {
+  PluginFolders folders;
+  const fs::path root = folders.vst3();
+  write_bundle(root / "Locked" / "Hidden.vst3", module_info_json("Hidden", "1"));
+  write_bundle(root / "Unsearchable" / "Inner.vst3", module_info_json("Inner", "1"));
+  write_bundle(root / "Open" / "Pelmar.vst3", module_info_json("Pelmar", "1"));
+  write_bundle(root / "Brintle.vst3", module_info_json("Brintle 35", "1"));
+  write_bundle(root / "Unreadable.vst3", module_info_json("Unreadable", "1"));
+  fs::permissions(root / "Locked", fs::perms::none);
+  fs::permissions(root / "Unsearchable", fs::perms(0444));
+  fs::permissions(root / "Unreadable.vst3" / "Contents" / "Resources" / "moduleinfo.json", fs::perms::none);
+  fs::permissions(folders.temp().parent_path(), fs::perms(0755));
+
+  std::string found = as_nobody([] {
+    std::string ids;
+    for (const std::string& id : found_ids(installed_bundles())) ids += id + " ";
+    return ids;
+  });
+  EXPECT_EQ(found, "com.quillonfox.brintle35 com.quillonfox.pelmar ");
+
+  const fs::path unpacked = folders.temp() / "vst3";
+  write_bundle(unpacked / "Unsearchable" / "Other.vst3", "{}");
+  write_bundle(unpacked / "Plug" / "Plug.vst3", "{}");
+  fs::permissions(unpacked / "Unsearchable", fs::perms(0444));
+  EXPECT_EQ(as_nobody([&] { return find_unpacked_bundle(unpacked).value_or("nothing").string(); }),
+            (unpacked / "Plug" / "Plug.vst3").string());
 }
 
 TEST(Vst3Scan, BundlePathIsTheWalkedPath) {
