@@ -1236,6 +1236,59 @@
     document.addEventListener('pointerout', (e) => { if (!e.relatedTarget && hovered) letGo(hovered); });
   }
 
+  // ---------------------------------------------------------------- the brand's bob
+
+  // The mascot bobs 2px up and back every 3.2s, each way on ease-in-out, in whole device
+  // pixels: a timer moves it when the eased path rounds to the next pixel and sleeps in
+  // between (a smooth path has the window composed on every frame). At a device-pixel ratio
+  // of 1 that is three positions, four moves a period. Hidden, it sleeps.
+  const BOB_RISE = 2;
+  const BOB_HALF = 1600;
+  const bobbing = $('.brand img');
+  let bobTimer = 0;
+
+  // The time (0 to 1) at which ease-in-out, cubic-bezier(.42,0,.58,1), reaches a value.
+  function easeInOutTime(value) {
+    const curve = (a, b, t) => 3 * a * t * (1 - t) * (1 - t) + 3 * b * t * t * (1 - t) + t * t * t;
+    let low = 0;
+    let high = 1;
+    for (let i = 0; i < 40; i++) {
+      const mid = (low + high) / 2;
+      if (curve(0, 1, mid) < value) low = mid;
+      else high = mid;
+    }
+    return curve(0.42, 0.58, low);
+  }
+
+  // [time in the period, device pixels up from then on], in time order.
+  function bobMarks(dpr) {
+    const pixels = BOB_RISE * dpr;
+    const up = [];
+    for (let k = 0; k + 0.5 < pixels; k++) up.push(easeInOutTime((k + 0.5) / pixels) * BOB_HALF);
+    return [...up.map((t, k) => [t, k + 1]), ...up.map((t, k) => [2 * BOB_HALF - t, k]).reverse()];
+  }
+
+  function bob() {
+    const dpr = window.devicePixelRatio || 1;
+    const marks = bobMarks(dpr);
+    const phase = performance.now() % (2 * BOB_HALF);
+    const next = marks.find(([t]) => t > phase) || [marks[0][0] + 2 * BOB_HALF];
+    const passed = marks.filter(([t]) => t <= phase);
+    const up = passed.length ? passed[passed.length - 1][1] : 0;
+    bobbing.style.transform = up ? `translateY(${-up / dpr}px)` : '';
+    bobTimer = setTimeout(bob, next[0] - phase + 1);
+  }
+
+  function bobWhileShown() {
+    clearTimeout(bobTimer);
+    if (document.visibilityState === 'visible') bob();
+  }
+
+  if (!calm) {
+    document.addEventListener('visibilitychange', bobWhileShown);
+    bobWhileShown();
+  }
+
   // ---------------------------------------------------------------- start
 
   function splash(text, detail, frac) {
