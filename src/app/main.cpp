@@ -1,6 +1,7 @@
 #include "app_context.h"
 #include "asset_scheme.h"
 #include "command_line.h"
+#include "engine_arguments.h"
 #include "flow_calls.h"
 #include "folder_job_entry.h"
 #include "hub_app.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
   AppContext context = build_context_on_large_stack(tavi::EmbeddedAssets(tavi::packed_ui_files()));
 
   AssetSchemeHandler::register_scheme();
-  QApplication app(argc, argv);
+  EngineCommandLine engine(argc, argv);
+  QApplication app(engine.argc, engine.argv.data());
   app.setApplicationName(context.product_name);
   app.setApplicationVersion(context.version);
   app.setQuitOnLastWindowClosed(false);  // the hub lives on in the tray
