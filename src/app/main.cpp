@@ -9,6 +9,7 @@
 #include "packed_ui.h"
 #include "qt_runtime.h"
 #include "qt_window_host.h"
+#include "scene_graph.h"
 #include "single_instance.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   app.setApplicationName(context.product_name);
   app.setApplicationVersion(context.version);
   app.setQuitOnLastWindowClosed(false);  // the hub lives on in the tray
+  choose_scene_graph();
   if (!context.default_window_icon.isNull()) {
     app.setWindowIcon(QIcon(QPixmap::fromImage(context.default_window_icon)));
   }
