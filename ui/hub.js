@@ -1247,24 +1247,30 @@
   const bobbing = $('.brand img');
   let bobTimer = 0;
 
-  // The time (0 to 1) at which ease-in-out, cubic-bezier(.42,0,.58,1), reaches a value.
-  function easeInOutTime(value) {
-    const curve = (a, b, t) => 3 * a * t * (1 - t) * (1 - t) + 3 * b * t * t * (1 - t) + t * t * t;
+  // ease-in-out as the engine draws it, at a time from 0 to 1 ...
+  const easing = new Animation(new KeyframeEffect(null, null, { duration: 1000, fill: 'both', easing: 'ease-in-out' }));
+  const eased = (time) => {
+    easing.currentTime = time * 1000;
+    return easing.effect.getComputedTiming().progress;
+  };
+
+  // ... and the time at which it reaches a value.
+  function easedTime(value) {
     let low = 0;
     let high = 1;
-    for (let i = 0; i < 40; i++) {
+    while (high - low > 1e-9) {
       const mid = (low + high) / 2;
-      if (curve(0, 1, mid) < value) low = mid;
+      if (eased(mid) < value) low = mid;
       else high = mid;
     }
-    return curve(0.42, 0.58, low);
+    return low;
   }
 
   // [time in the period, device pixels up from then on], in time order.
   function bobMarks(dpr) {
     const pixels = BOB_RISE * dpr;
     const up = [];
-    for (let k = 0; k + 0.5 < pixels; k++) up.push(easeInOutTime((k + 0.5) / pixels) * BOB_HALF);
+    for (let k = 0; k + 0.5 < pixels; k++) up.push(easedTime((k + 0.5) / pixels) * BOB_HALF);
     return [...up.map((t, k) => [t, k + 1]), ...up.map((t, k) => [2 * BOB_HALF - t, k]).reverse()];
   }
 

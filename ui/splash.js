@@ -28,24 +28,15 @@
   const drifts = !window.matchMedia('(prefers-reduced-motion: reduce)').matches;
   let place = 'translate(0px, 0px)';  // where the style sheet puts it
 
-  // ease-in-out, cubic-bezier(.42,0,.58,1), at a time from 0 to 1
-  const easeInOut = (time) => {
-    const curve = (a, b, t) => 3 * a * t * (1 - t) * (1 - t) + 3 * b * t * t * (1 - t) + t * t * t;
-    let low = 0;
-    let high = 1;
-    for (let i = 0; i < 40; i++) {
-      const mid = (low + high) / 2;
-      if (curve(0.42, 0.58, mid) < time) low = mid;
-      else high = mid;
-    }
-    return curve(0, 1, low);
-  };
+  // How far along its way the drift is at a time, as the engine eases and turns it.
+  const way = new Animation(new KeyframeEffect(null, null,
+    { duration: DRIFT_MS, iterations: Infinity, direction: 'alternate', easing: 'ease-in-out', fill: 'both' }));
 
   const drift = (now) => {
-    const leg = now / DRIFT_MS;
-    const way = easeInOut(Math.floor(leg) % 2 ? 1 - (leg % 1) : leg % 1);
+    way.currentTime = now;
+    const along = way.effect.getComputedTiming().progress;
     const dpr = window.devicePixelRatio || 1;
-    const at = (end) => Math.round(end * way * dpr) / dpr;
+    const at = (end) => Math.round(end * along * dpr) / dpr;
     const next = `translate(${at(-10)}px, ${at(6)}px)`;
     if (next !== place) cam.style.transform = place = next;
   };
