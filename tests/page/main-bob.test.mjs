@@ -11,9 +11,10 @@ after(() => s.close());
 const handlers = { library: () => library(), settings: () => settingsAnswer({ autoUpdate: false }) };
 
 // Every change of the mascot's offset over two periods: [time, offset in CSS pixels].
-async function bobChanges(options) {
+async function bobChanges(options, before = () => {}) {
   const { page, close } = await s.open({ handlers, clock: true, ...options });
   await page.clock.pauseAt(10000);
+  await page.evaluate(before);
   await page.evaluate(() => {
     const img = document.querySelector('.brand img');
     window.__bob = [];
@@ -57,4 +58,12 @@ test('reduced motion: the mascot stays where it is', async () => {
   const { changes, running } = await bobChanges({ calm: true });
   assert.deepEqual(changes, []);
   assert.equal(running, 0);
+});
+
+test('hidden, the mascot sleeps', async () => {
+  const { changes } = await bobChanges({}, () => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  assert.deepEqual(changes, []);
 });
