@@ -806,7 +806,7 @@
       + '<h3 class="gh">Hub</h3>'
       + card(switchRow('menuBar'), switchRow('openAtLogin'), switchRow('sounds'))
       + '<h3 class="gh">About</h3>'
-      + card(row(`Tavi<b>HUB</b> ${esc(info.version)}`, '© 2026 Tavilab. All rights reserved.',
+      + card(row(`TaviHUB ${esc(info.version)}`, '© 2026 Tavilab. All rights reserved.',
         '<button type="button" class="pill" data-do="check">Check for Updates</button>',
         '<span class="pi about"><img src="img/tavi.png" alt=""></span>'));
   }
@@ -940,7 +940,7 @@
     if (box.classList.contains('off')) {
       line.textContent = message;
       line.classList.remove('swap');
-      box.classList.remove('off');
+      fold(box, true);
       return;
     }
     if (line.textContent === message && !line.classList.contains('swap')) return;
@@ -951,7 +951,27 @@
     }, pause(170));
   }
 
-  const collapse = (box) => box.classList.add('off');
+  // Opens or folds a collapsible box. Its height eases from where it is to the content's
+  // measured height or zero, and is let go once still, so a longer message still fits.
+  const easingHeight = (box) => box.getAnimations().some((a) => a.transitionProperty === 'height');
+  const freeHeight = (box) => { if (!easingHeight(box)) box.style.height = ''; };
+
+  function fold(box, open) {
+    const target = open ? box.firstElementChild.getBoundingClientRect().height : 0;
+    box.style.height = box.getBoundingClientRect().height + 'px';
+    void box.offsetHeight;  // the eased start is a length, not auto
+    box.classList.toggle('off', !open);
+    box.style.height = target + 'px';
+    freeHeight(box);
+  }
+
+  for (const box of $$('.clp')) {
+    for (const type of ['transitionend', 'transitioncancel']) {
+      box.addEventListener(type, (e) => { if (e.target === box) freeHeight(box); });
+    }
+  }
+
+  const collapse = (box) => fold(box, false);
 
   function fail(message, field) {
     errTo(el.errBox, el.err, message);
@@ -984,7 +1004,7 @@
       tab.classList.toggle('on', on);
       tab.setAttribute('aria-selected', String(on));
     }
-    el.nameBox.classList.toggle('off', !up);
+    fold(el.nameBox, up);
     el.nameBox.inert = !up;
     el.fPass.autocomplete = up ? 'new-password' : 'current-password';
     el.goText.classList.add('sw');

@@ -85,6 +85,22 @@
     setTimeout(pump, STEP_MS);
   };
 
+  // The fine print wraps evenly: the narrowest width that still takes no more lines.
+  const balance = (box) => {
+    const lines = () => Math.round(box.offsetHeight / parseFloat(getComputedStyle(box).lineHeight));
+    const count = lines();
+    let fits = box.clientWidth;
+    let tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+      const width = (fits + tooNarrow) >> 1;
+      box.style.maxWidth = width + 'px';
+      if (lines() > count) tooNarrow = width;
+      else fits = width;
+    }
+    box.style.maxWidth = fits + 'px';
+  };
+  addEventListener('load', () => document.fonts.ready.then(() => balance(document.querySelector('.fine'))));
+
   window.splashInit = (o) => {
     const info = o || {};
     const build = text(info.build);

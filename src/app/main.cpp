@@ -4,6 +4,7 @@
 #include "engine_arguments.h"
 #include "flow_calls.h"
 #include "folder_job_entry.h"
+#include "folders.h"
 #include "hub_app.h"
 #include "hub_services.h"
 #include "packed_ui.h"
@@ -11,6 +12,7 @@
 #include "qt_window_host.h"
 #include "scene_graph.h"
 #include "single_instance.h"
+#include "work_folders.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -62,6 +64,9 @@ int main(int argc, char** argv) {
     case SingleInstance::Role::running_copy:
       break;
   }
+  // No other copy of this user runs now: the work folders in the temporary folder are
+  // what killed copies left.
+  tavi::remove_left_work_folders(tavi::platform::temporary_folder());
 
   QtRuntime runtime;
   QtWindowHost host(page_profile(context, app));

@@ -1,9 +1,10 @@
 #include "single_instance.h"
 
-#include "identity.h"
+#include "runtime_folder_linux.h"
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
 
@@ -11,15 +12,16 @@ namespace {
 
 constexpr int wait_ms = 5000;
 
-QStringList to_qt(const tavi::CommandLine& args) {
-  QStringList list;
-  for (const std::string& arg : args) list << QString::fromStdString(arg);
+// The arguments travel as bytes: they need not be valid text.
+QByteArrayList to_bytes(const tavi::CommandLine& args) {
+  QByteArrayList list;
+  for (const std::string& arg : args) list << QByteArray(arg.data(), static_cast<qsizetype>(arg.size()));
   return list;
 }
 
-tavi::CommandLine from_qt(const QStringList& list) {
+tavi::CommandLine from_bytes(const QByteArrayList& list) {
   tavi::CommandLine args;
-  for (const QString& arg : list) args.push_back(arg.toStdString());
+  for (const QByteArray& arg : list) args.emplace_back(arg.constData(), static_cast<std::size_t>(arg.size()));
   return args;
 }
 
@@ -31,30 +33,33 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
   connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
 }
 
-QString SingleInstance::server_name() {
-  QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-  return QString::fromUtf8(tavi::identity::identifier.data(),
-                           static_cast<qsizetype>(tavi::identity::identifier.size())) +
-         "-" + user;
-}
-
 SingleInstance::Role SingleInstance::hand_over_or_listen(const tavi::CommandLine& args) {
+  namespace platform = tavi::platform;
+  auto folder = platform::user_runtime_folder();
+  if (auto* error = std::get_if<platform::OsError>(&folder)) {
+    error_ = QString::fromStdString(error->text);
+    return Role::failed;
+  }
+  const QString server_name =
+      QFile::decodeName((std::get<std::filesystem::path>(folder) / platform::per_user_name()).c_str());
   // The lock keeps two copies starting at once from both becoming the running one.
-  QLockFile lock(QDir::temp().filePath(server_name() + ".lock"));
+  QLockFile lock(server_name + ".lock");
   lock.lock();
-  if (hand_over(args)) return Role::handed_over;
+  if (hand_over(server_name, args)) return Role::handed_over;
   // Nobody answered: a socket left by a killed copy must not block this start.
-  QLocalServer::removeServer(server_name());
-  return server_.listen(server_name()) ? Role::running_copy : Role::failed;
+  QLocalServer::removeServer(server_name);
+  if (server_.listen(server_name)) return Role::running_copy;
+  error_ = server_.errorString();
+  return Role::failed;
 }
 
-bool SingleInstance::hand_over(const tavi::CommandLine& args) {
+bool SingleInstance::hand_over(const QString& server_name, const tavi::CommandLine& args) {
   QLocalSocket socket;
-  socket.connectToServer(server_name());
+  socket.connectToServer(server_name);
   if (!socket.waitForConnected(wait_ms)) return false;
   QByteArray message;
   QDataStream out(&message, QIODevice::WriteOnly);
-  out << QDir::currentPath() << to_qt(args);
+  out << QDir::currentPath() << to_bytes(args);
   QDataStream framed(&socket);
   framed << message;
   socket.flush();
@@ -75,12 +80,12 @@ void SingleInstance::accept() {
       if (!framed.commitTransaction()) return;
       QDataStream in(message);
       QString working_directory;
-      QStringList args;
+      QByteArrayList args;
       in >> working_directory >> args;
       socket->write("1");
       socket->flush();
       socket->disconnectFromServer();
-      if (in.status() == QDataStream::Ok && handler_) handler_(from_qt(args), working_directory);
+      if (in.status() == QDataStream::Ok && handler_) handler_(from_bytes(args), working_directory);
     });
   }
 }

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "url.h"
 #include "version_order.h"
+#include "work_folders.h"
 
 namespace tavi {
 namespace fs = std::filesystem;
@@ -75,7 +76,7 @@ Result<json> install_hub_update(PluginServices& services) {
   const std::string file_name = "Tavilab-Hub-" + sanitize_version(text_member(*release, "version")) + "-setup.exe";
   const std::int64_t size = progress_size(member_or_null(setup, "size"));
 
-  const fs::path folder = platform::temporary_folder() / "tavi-hub-update";
+  const fs::path folder = platform::temporary_folder() / update_folder_name;
   remove_path(folder);
   std::error_code error;
   fs::create_directories(folder, error);

@@ -61,6 +61,16 @@ inline std::string archive_entry_outside(std::string_view entry) {
 inline std::string archive_entry_link(std::string_view entry) {
   return "The archive entry " + std::string(entry) + " is a link";
 }
+inline std::string archive_entry_larger(std::string_view entry) {
+  return "The archive entry " + std::string(entry) + " is larger than the archive says";
+}
+inline std::string archive_too_large(std::string_view size, std::string_view limit) {
+  return "The archive would unpack to " + std::string(size) + ", more than the Hub’s limit of " + std::string(limit);
+}
+inline std::string no_space_to_unpack(std::string_view needed, std::string_view free) {
+  return "Not enough free disk space to unpack the archive: it needs " + std::string(needed) + " and " +
+         std::string(free) + " are free";
+}
 inline std::string open_at_login_refused(std::string_view error) {
   return "Windows didn’t let the Hub change Open at Login: " + std::string(error);
 }

@@ -13,6 +13,7 @@
 #include "library.h"
 #include "messages.h"
 #include "unpacked_bundle.h"
+#include "work_folders.h"
 
 #include <cstdio>
 
@@ -86,7 +87,7 @@ fs::path new_work_folder_path() {
   for (unsigned char byte : random) number = number << 8 | byte;
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
-  return platform::temporary_folder() / ("tavi-hub-" + std::string(digits));
+  return platform::temporary_folder() / (std::string(work_folder_prefix) + digits);
 }
 
 Result<json> install_plugin(PluginServices& services, const std::string& id) {

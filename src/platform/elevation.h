@@ -20,7 +20,9 @@ public:
 
 ElevatedRunner& system_elevated_runner();
 
-// Starts the hub's installer elevated with its arguments, without waiting.
+// Starts the hub's installer elevated with its arguments and returns once it runs,
+// without waiting for it to end. A prompt the user dismissed or refused, or a start
+// that failed, is an OsError.
 OsStatus start_installer_elevated(const std::filesystem::path& installer,
                                   const std::string& arguments);
 

@@ -21,6 +21,9 @@ std::string path_text(const std::filesystem::path& path);
 OsResult<std::filesystem::path> current_exe_path();
 // The canonical (final) form of an existing path.
 OsResult<std::filesystem::path> canonical_path(const std::filesystem::path& path);
+// Whether the path itself, a link not followed, is a folder owned by the user the
+// program runs as (on Linux its real user id).
+bool is_own_folder(const std::filesystem::path& path);
 // Copies one file, replacing the target (CopyFileExW on Windows).
 OsStatus copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -1,11 +1,13 @@
 #include "folders.h"
 
+#include "runtime_folder_linux.h"
 #include "utf8.h"
 #include "xdg_dirs_linux.h"
 
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,6 +60,11 @@ OsResult<fs::path> canonical_path(const fs::path& path) {
   return canonical;
 }
 
+bool is_own_folder(const fs::path& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+}
+
 OsStatus copy_file(const fs::path& from, const fs::path& to) {
   std::error_code error;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -67,10 +74,10 @@ OsStatus copy_file(const fs::path& from, const fs::path& to) {
 
 // A lock file in the runtime folder, held open (and locked when free) for the run.
 MarkerMutex::MarkerMutex() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const fs::path folder = runtime && *runtime ? fs::path(runtime) : temporary_folder();
-  const int fd =
-      ::open((folder / "com.tavilab.hub.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  auto folder = user_runtime_folder();
+  if (!std::holds_alternative<fs::path>(folder)) return;
+  const int fd = ::open((std::get<fs::path>(folder) / "com.tavilab.hub.lock").c_str(),
+                        O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
   ::flock(fd, LOCK_EX | LOCK_NB);
   handle_ = reinterpret_cast<void*>(static_cast<std::intptr_t>(fd) + 1);

@@ -3,12 +3,14 @@
 #include "wide_text_windows.h"
 
 #include <windows.h>
+#include <aclapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavi::platform {
 namespace {
@@ -45,6 +47,22 @@ std::optional<std::wstring> text_variable(const wchar_t* name) {
   value.resize(GetEnvironmentVariableW(name, value.data(), size));
   if (!to_utf8_strict(value)) return std::nullopt;
   return value;
+}
+
+struct LocalMemoryFree {
+  void operator()(void* memory) const { LocalFree(memory); }
+};
+
+// The user of the process's token, in a buffer that holds the TOKEN_USER.
+std::optional<std::vector<unsigned char>> token_user() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return std::nullopt;
+  UniqueHandle token(raw);
+  DWORD size = 0;
+  GetTokenInformation(raw, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  if (size == 0 || !GetTokenInformation(raw, TokenUser, buffer.data(), size, &size)) return std::nullopt;
+  return buffer;
 }
 
 bool ends_with_separator(const std::wstring& text) {
@@ -109,6 +127,23 @@ OsResult<fs::path> canonical_path(const fs::path& path) {
   });
   if (!final_path) return last_os_error();
   return fs::path(*final_path);
+}
+
+bool is_own_folder(const fs::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return false;
+  }
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                            nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  std::unique_ptr<void, LocalMemoryFree> held(descriptor);
+  const auto user = token_user();
+  return user && owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user->data())->User.Sid);
 }
 
 OsStatus copy_file(const fs::path& from, const fs::path& to) {

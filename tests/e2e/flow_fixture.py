@@ -28,20 +28,25 @@ printf '%s\\n' "$@" > "{record}.partial" && mv "{record}.partial" "{record}"
 class FlowHome(HubHome):
     """A private home for the program, pointed at the service, with the demo's VST3 folder
     (folders.maker) and a temporary folder (folders.temp). xdg-open and pkexec are
-    stand-ins that record their arguments and do nothing else."""
+    stand-ins that record their arguments and do nothing else, unless a test gives them
+    more to do (write_stand_in)."""
 
     def __init__(self, service):
         super().__init__()
         self.env.update(service.hub_env())
         self.folders = Vst3Folders(self.root, self.env)
         self.trash = pathlib.Path(self.env["XDG_DATA_HOME"]) / "Trash" / "files"
-        stand_ins = self.root / "bin"
-        stand_ins.mkdir()
+        self.stand_ins = self.root / "bin"
+        self.stand_ins.mkdir()
         for name in ("xdg-open", "pkexec"):
-            script = stand_ins / name
-            script.write_text(RECORDER.format(record=self.record_path(name)))
-            script.chmod(script.stat().st_mode | stat.S_IXUSR)
-        self.env["PATH"] = str(stand_ins) + os.pathsep + self.env["PATH"]
+            self.write_stand_in(name)
+        self.env["PATH"] = str(self.stand_ins) + os.pathsep + self.env["PATH"]
+
+    def write_stand_in(self, name, then=""):
+        """The stand-in records its arguments, then runs the shell line `then`."""
+        script = self.stand_ins / name
+        script.write_text(RECORDER.format(record=self.record_path(name)) + then + "\n")
+        script.chmod(script.stat().st_mode | stat.S_IXUSR)
 
     def record_path(self, stand_in):
         return self.root / (stand_in + ".args")

@@ -103,6 +103,26 @@ class PluginFlows(FlowTest):
         print(f"the program ended {ended:.2f} s after answering hubInstall")
         self.assertGreater(ended, 0.2, "the program ends 0.4 s after the installer starts")
 
+    def test_hub_update_after_a_dismissed_and_a_refused_prompt(self):
+        self.page.page.wait_until("the update card", "!document.getElementById('hubup').hidden")
+        installer = self.folders.temp / "tavi-hub-update" / "Tavilab-Hub-1.2.0-setup.exe"
+        for code in (126, 127):
+            with self.subTest(pkexec=code):
+                self.home.write_stand_in("pkexec", f"exit {code}")
+                self.home.record_path("pkexec").unlink(missing_ok=True)
+                self.assertEqual(self.page.call("hubInstall"),
+                                 {"ok": False, "error": "Update cancelled", "code": "cancelled"})
+                self.assertEqual(self.home.recorded("pkexec"), [str(installer), "/P", "/UPDATE", "/R"])
+                self.assertTrue(installer.exists(), "the installer stays for the next attempt")
+                time.sleep(1)
+                self.assertIsNone(self.hub.process.poll(), "the hub must stay after a dismissed prompt")
+                self.assertTrue(self.page.call("hubUpdate")["ok"])
+
+        self.home.write_stand_in("pkexec", 'exec "$@"')
+        self.assertEqual(self.page.call("hubInstall"), {"ok": True, "data": None})
+        self.assertEqual(self.hub.wait(timeout=15), 0)
+        self.assertIn("Tavilab Hub 1.2.0 installer: /P /UPDATE /R", self.hub.output())
+
 
 if __name__ == "__main__":
     unittest.main()

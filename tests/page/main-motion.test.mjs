@@ -168,3 +168,60 @@ test('look: while the window is inactive the caption glyphs are grey, except und
   assert.equal(await page.locator('.capb[data-win="close"]').evaluate((n) => getComputedStyle(n).backgroundColor), 'rgb(196, 43, 28)');
   await close();
 });
+
+// The text style of an element and of everything inside it, each distinct one once.
+const runStyles = (page, selector) => page.locator(selector).first().evaluate((n) => [...new Set([n, ...n.querySelectorAll('*')].map((e) => {
+  const c = getComputedStyle(e);
+  return [c.fontSize, c.fontWeight, c.letterSpacing, c.color].join(' ');
+}))]);
+
+test('look: the wordmark and the About title are each one run of text', async () => {
+  const { page, close } = await s.open({ calm: true, handlers: quiet() });
+  assert.equal(await text(page, '.wm'), 'TaviHUB');
+  assert.deepEqual(await runStyles(page, '.wm'), ['17px 700 -0.85px rgb(0, 0, 0)']);
+  await page.click('.it[data-page="set"]');
+  const about = page.locator('#set .rl').last();
+  assert.equal(await about.textContent(), 'TaviHUB 1.1.5');
+  assert.equal((await runStyles(page, '#set .card:last-child .rl')).length, 1);
+  await close();
+});
+
+const errorLines = [
+  { name: 'the sign-in card', show: (page) => page.click('#auth-form .auth-go'), line: '#err' },
+  {
+    name: 'the two-step card',
+    show: async (page, host) => {
+      await host.emit('signinMfa', 't-1');
+      await page.click('#mfa-form .auth-go');
+    },
+    line: '#mfa-err',
+  },
+];
+
+for (const c of errorLines) {
+  test(`look: the error line of ${c.name} is 12.5 px #d14343 at line height 1.4`, async () => {
+    const { page, host, close } = await s.open({ calm: true, handlers: { ...quiet(), library: () => null } });
+    await c.show(page, host);
+    const look = await page.locator(c.line).evaluate((n) => {
+      const s = getComputedStyle(n);
+      return [s.fontSize, s.lineHeight, s.color, s.marginTop, s.paddingTop];
+    });
+    assert.deepEqual(look, ['12.5px', '17.5px', 'rgb(209, 67, 67)', '0px', '10px']);
+    await close();
+  });
+}
+
+test('look: an open error line grows with a longer message', async () => {
+  const { page, host, close } = await s.open({ handlers: { ...quiet(), library: () => null } });
+  await page.click('#auth-form .auth-go');
+  const settled = () => page.locator('#err-box').evaluate((n) => Promise.all(n.getAnimations().map((a) => a.finished)));
+  await settled();
+  await host.emit('signinError', 'A message long enough to need a second line in the error line of the sign-in card.');
+  await until(async () => (await text(page, '#err')).startsWith('A message'), 'the new message');
+  await page.locator('#err').evaluate((n) => Promise.all(n.getAnimations().map((a) => a.finished)));
+  await settled();
+  const [box, line] = await page.evaluate(() => ['err-box', 'err'].map((id) => document.getElementById(id).getBoundingClientRect().height));
+  assert.ok(line > 40, `two lines: ${line}`);
+  assert.equal(box, line);
+  await close();
+});

@@ -222,3 +222,43 @@ test('under "win" the card has square corners and a white ground', async () => {
   assert.equal(await page.$eval('body', (el) => getComputedStyle(el).backgroundColor), 'rgb(255, 255, 255)');
   await page.close();
 });
+
+// The fine print's lines, as the widths of its line boxes, and the lines the same text
+// takes at the column's whole width.
+const finePrint = (page) => page.evaluate(() => {
+  const fine = document.querySelector('.fine');
+  const widths = (node) => {
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const rects = [...range.getClientRects()];
+    return [...new Set(rects.map((r) => r.top))].map((top) =>
+      Math.max(...rects.filter((r) => r.top === top).map((r) => r.right)) - node.getBoundingClientRect().left);
+  };
+  const whole = fine.cloneNode(true);
+  whole.style.maxWidth = 'none';
+  fine.after(whole);
+  const wholeLines = widths(whole).length;
+  whole.remove();
+  return { widths: widths(fine), wholeLines };
+});
+
+test('the fine print wraps evenly in as many lines as the column needs', async () => {
+  const page = await openSplash();
+  await page.evaluate(() => new Promise((resolve) => (document.readyState === 'complete' ? resolve() : addEventListener('load', resolve))));
+  await page.clock.runFor(100);
+  const { widths, wholeLines } = await finePrint(page);
+  assert.equal(widths.length, wholeLines, widths.join(' '));
+  assert.ok(widths.length > 1);
+  assert.ok(Math.min(...widths) >= 0.8 * Math.max(...widths), `uneven lines: ${widths.map(Math.round).join(' ')}`);
+  await page.close();
+});
+
+test('the wordmark is one run: "HUB" takes the weight and tracking of "Tavi"', async () => {
+  const page = await openSplash();
+  const looks = await page.$$eval('h1, h1 b', (nodes) => nodes.map((n) => {
+    const c = getComputedStyle(n);
+    return [c.fontSize, c.fontWeight, c.letterSpacing, c.color].join(' ');
+  }));
+  assert.deepEqual(looks, ['30px 700 -1.5px rgb(0, 0, 0)', '30px 700 -1.5px rgb(0, 0, 0)']);
+  await page.close();
+});

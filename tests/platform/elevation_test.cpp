@@ -66,5 +66,28 @@ TEST_F(ElevatedRun, StartsTheInstallerWithItsArgumentsWithoutWaiting) {
   while (fs::exists(release)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+TEST_F(ElevatedRun, TheInstallerStartFailsWhenPkexecEndsBeforeRunningIt) {
+  testing::write_script(program, "exit 0");
+  struct Case {
+    std::string pkexec;
+    std::string text;
+  };
+  for (const Case& c : {Case{"sleep 0.3; exit 126", "Operation canceled (os error 125)"},
+                        Case{"exit 127", "Permission denied (os error 13)"},
+                        Case{"exit 3", "pkexec ended with code 3"}}) {
+    fake_pkexec(c.pkexec);
+    auto started = start_installer_elevated(program, "/P /UPDATE /R");
+    auto* error = std::get_if<OsError>(&started);
+    ASSERT_NE(error, nullptr) << c.pkexec;
+    EXPECT_EQ(error->text, c.text);
+  }
+}
+
+TEST_F(ElevatedRun, AnInstallerThatRanAndEndedWellIsStarted) {
+  testing::write_script(program, "exit 0");
+  fake_pkexec("sleep 0.3; \"$@\"");
+  testing::expect_done(start_installer_elevated(program, "/P /UPDATE /R"));
+}
+
 }  // namespace
 }  // namespace tavi::platform

@@ -140,6 +140,10 @@ TEST_F(PluginInstall, FailedDownloadsPlaceNothingAndLeaveNoWorkFolder) {
       {"an absolute entry", json(), {{"archive", "absolute"}},
        HubError("The archive entry /tmp/tavi-absolute.txt leads outside its folder")},
       {"a link", json(), {{"archive", "link"}}, HubError("The archive entry Evil.vst3/Contents/link is a link")},
+      {"an entry larger than it says", json(), {{"archive", "larger"}},
+       HubError("The archive entry Evil.vst3/Contents/x86_64-win/Evil.vst3 is larger than the archive says")},
+      {"declared sizes beyond the limit", json(), {{"archive", "huge"}},
+       HubError("The archive would unpack to 3.8 GB, more than the Hub’s limit of 2 GB")},
   };
   for (const auto& [what, rule, change, error] : cases) {
     service().reset();

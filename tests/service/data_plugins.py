@@ -78,12 +78,32 @@ def write_archive(folder, file_name, data):
     return path
 
 
+def declare_size(data, entry, size):
+    """The archive with the uncompressed size of one entry rewritten in its central
+    directory and local header; the entry's data stays as it was."""
+    data = bytearray(data)
+    at = data.find(b"PK\x01\x02")
+    while at >= 0:
+        name_length = int.from_bytes(data[at + 28:at + 30], "little")
+        if data[at + 46:at + 46 + name_length] == entry.encode():
+            local = int.from_bytes(data[at + 42:at + 46], "little")
+            data[at + 24:at + 28] = data[local + 22:local + 26] = size.to_bytes(4, "little")
+        at = data.find(b"PK\x01\x02", at + 1)
+    return bytes(data)
+
+
+BINARY = "Evil.vst3/Contents/x86_64-win/Evil.vst3"
+
+
 def hostile_archive(kind):
-    """Archives the hub must refuse: an entry leading outside, an absolute name, a link."""
+    """Archives the hub must refuse: an entry leading outside, an absolute name, a link,
+    an entry that unpacks to more than it declares, declared sizes beyond the hub's limit."""
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w") as archive:
         archive.writestr("Evil.vst3/Contents/Resources/moduleinfo.json", module_info("Evil", "1.0", False))
-        if kind == "outside":
+        if kind in ("larger", "huge"):
+            archive.writestr(BINARY, bytes(4 * 1024 * 1024), zipfile.ZIP_DEFLATED)
+        elif kind == "outside":
             archive.writestr("../../outside.txt", b"escaped")
         elif kind == "absolute":
             archive.writestr("/tmp/tavi-absolute.txt", b"escaped")
@@ -92,4 +112,8 @@ def hostile_archive(kind):
             link.create_system = 3
             link.external_attr = (0o120777 << 16)
             archive.writestr(link, "/etc/passwd")
+    if kind == "larger":
+        return declare_size(out.getvalue(), BINARY, 1024)
+    if kind == "huge":
+        return declare_size(out.getvalue(), BINARY, 0xF0000000)
     return out.getvalue()

@@ -4,7 +4,7 @@ the catalog's "formats"."vst3-win" as {"url", "sha256", "size"}.
 POST /_control/plugin {"id": "pelmar", …}   changes one plug-in until the next reset:
      "version": "3.1.0"         a new release: the catalog's version and a fresh archive
      "megabytes": 200           the archive's plug-in binary grows to that size (benchmarks)
-     "archive": "outside" | "absolute" | "link"   an archive the hub must refuse
+     "archive": "outside" | "absolute" | "link" | "larger" | "huge"   an archive the hub must refuse
      "sha256", "size", "url"    these members of the download record, as given
                                 (a wrong digest; a size for the progress)
 Failures of the download itself (a 404, a cut-off body) are rules of routes_control.py on

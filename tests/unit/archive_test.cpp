@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tavi {
 namespace {
 
@@ -47,6 +49,60 @@ TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
     EXPECT_FALSE(fs::exists(temp.path() / "box" / "evil.txt")) << what;
     EXPECT_FALSE(fs::exists(temp.path() / "evil.txt")) << what;
     EXPECT_FALSE(fs::is_symlink(target / "Plug.vst3" / "link")) << what;
+  }
+}
+
+TEST(Archive, AnEntryLargerThanItSaysStopsTheUnpacking) {
+  TempFolder temp;
+  const std::string zeros(1 << 20, '\0');
+  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / ("vst3-" + std::to_string(method));
+    write_zip(zip, {{"Plug.vst3/small.txt", "small"}, {"Plug.vst3/zeros.bin", zeros, 0, method}});
+    declare_entry_size(zip, "Plug.vst3/zeros.bin", 10);
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << method;
+    EXPECT_EQ(status.error().message(), "The archive entry Plug.vst3/zeros.bin is larger than the archive says") << method;
+    std::error_code no_file;
+    EXPECT_LE(fs::file_size(target / "Plug.vst3" / "zeros.bin", no_file), 10u) << method;
+  }
+}
+
+TEST(Archive, DeclaredSizesBeyondTheLimitAreRefusedBeforeWriting) {
+  TempFolder temp;
+  const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+  write_zip(zip, {{"Plug.vst3/a.txt", "a"}, {"Plug.vst3/b.bin", "b"}, {"Plug.vst3/c.bin", "c"}});
+  declare_entry_size(zip, "Plug.vst3/b.bin", 0xC0000000u);
+  declare_entry_size(zip, "Plug.vst3/c.bin", 0x3FFFFFFFu);
+  Status status = extract_archive(zip, target);
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error().message(), "The archive would unpack to 4 GB, more than the Hub’s limit of 2 GB");
+  EXPECT_FALSE(fs::exists(target / "Plug.vst3"));
+}
+
+TEST(Archive, UnpackedSizeMustStayBelowTheLimitAndLeaveTheMargin) {
+  constexpr std::uint64_t mib = 1 << 20, gib = 1 << 30, lots = std::uint64_t(1) << 40;
+  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    std::uint64_t total, free;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {mib, lots, std::nullopt},
+      {0, free_space_margin, std::nullopt},
+      {unpack_limit, lots, std::nullopt},
+      {unpack_limit, most, std::nullopt},
+      {unpack_limit + 1, lots, "The archive would unpack to 2.1 GB, more than the Hub’s limit of 2 GB"},
+      {3 * gib, 1 * mib, "The archive would unpack to 3 GB, more than the Hub’s limit of 2 GB"},
+      {most, most, "The archive would unpack to 17179869184 GB, more than the Hub’s limit of 2 GB"},
+      {100 * mib, 100 * mib + free_space_margin, std::nullopt},
+      {100 * mib, 100 * mib + free_space_margin - 1,
+       "Not enough free disk space to unpack the archive: it needs 356 MB and 355 MB are free"},
+      {0, 0, "Not enough free disk space to unpack the archive: it needs 256 MB and 0 MB are free"},
+      {gib + gib / 2, gib,
+       "Not enough free disk space to unpack the archive: it needs 1.8 GB and 1 GB are free"},
+  };
+  for (const auto& [total, free, refusal] : cases) {
+    Status status = check_unpacked_size(total, free);
+    EXPECT_EQ(status ? std::nullopt : std::optional(status.error().message()), refusal) << total << " " << free;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 namespace tavi::platform {
@@ -24,6 +25,21 @@ TEST(Folders, KnownFoldersOfTheUser) {
   EXPECT_FALSE(temp.filename().empty()) << temp;
 
   EXPECT_EQ(testing::value_of(current_exe_path()).filename(), "platform_windows_tests.exe");
+}
+
+TEST(Folders, OwnFoldersAreFoldersOfTheUserAndNoLinks) {
+  const fs::path temp = temporary_folder() / L"tavi-own-folder-test";
+  fs::remove_all(temp);
+  fs::create_directories(temp / L"folder");
+  { std::ofstream(temp / L"file") << "x"; }
+  EXPECT_TRUE(is_own_folder(temp / L"folder"));
+  EXPECT_FALSE(is_own_folder(temp / L"file"));
+  EXPECT_FALSE(is_own_folder(temp / L"missing"));
+  // A folder link (a reparse point) is never the user's own folder, whatever it names.
+  if (CreateSymbolicLinkW((temp / L"link").c_str(), (temp / L"folder").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+    EXPECT_FALSE(is_own_folder(temp / L"link"));
+  }
+  fs::remove_all(temp);
 }
 
 TEST(Folders, PathTextReplacesWhatIsNotUtf16) {
