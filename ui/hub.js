@@ -1256,6 +1256,65 @@
     document.addEventListener('pointerout', (e) => { if (!e.relatedTarget && hovered) letGo(hovered); });
   }
 
+  // ---------------------------------------------------------------- the brand's bob
+
+  // The mascot bobs 2px up and back every 3.2s, each way on ease-in-out, in whole device
+  // pixels: a timer moves it when the eased path rounds to the next pixel and sleeps in
+  // between (a smooth path has the window composed on every frame). At a device-pixel ratio
+  // of 1 that is three positions, four moves a period. Hidden, it sleeps.
+  const BOB_RISE = 2;
+  const BOB_HALF = 1600;
+  const bobbing = $('.brand img');
+  let bobTimer = 0;
+
+  // ease-in-out as the engine draws it, at a time from 0 to 1 ...
+  const easing = new Animation(new KeyframeEffect(null, null, { duration: 1000, fill: 'both', easing: 'ease-in-out' }));
+  const eased = (time) => {
+    easing.currentTime = time * 1000;
+    return easing.effect.getComputedTiming().progress;
+  };
+
+  // ... and the time at which it reaches a value.
+  function easedTime(value) {
+    let low = 0;
+    let high = 1;
+    while (high - low > 1e-9) {
+      const mid = (low + high) / 2;
+      if (eased(mid) < value) low = mid;
+      else high = mid;
+    }
+    return low;
+  }
+
+  // [time in the period, device pixels up from then on], in time order.
+  function bobMarks(dpr) {
+    const pixels = BOB_RISE * dpr;
+    const up = [];
+    for (let k = 0; k + 0.5 < pixels; k++) up.push(easedTime((k + 0.5) / pixels) * BOB_HALF);
+    return [...up.map((t, k) => [t, k + 1]), ...up.map((t, k) => [2 * BOB_HALF - t, k]).reverse()];
+  }
+
+  function bob() {
+    const dpr = window.devicePixelRatio || 1;
+    const marks = bobMarks(dpr);
+    const phase = performance.now() % (2 * BOB_HALF);
+    const next = marks.find(([t]) => t > phase) || [marks[0][0] + 2 * BOB_HALF];
+    const passed = marks.filter(([t]) => t <= phase);
+    const up = passed.length ? passed[passed.length - 1][1] : 0;
+    bobbing.style.transform = up ? `translateY(${-up / dpr}px)` : '';
+    bobTimer = setTimeout(bob, next[0] - phase + 1);
+  }
+
+  function bobWhileShown() {
+    clearTimeout(bobTimer);
+    if (document.visibilityState === 'visible') bob();
+  }
+
+  if (!calm) {
+    document.addEventListener('visibilitychange', bobWhileShown);
+    bobWhileShown();
+  }
+
   // ---------------------------------------------------------------- start
 
   function splash(text, detail, frac) {

@@ -20,10 +20,32 @@
 
   const paint = () => fill.style.setProperty('--p', p.toFixed(4));
 
-  const frame = () => {
+  // The picture's frame drifts 10px left and 6px down and back, 14s each way on ease-in-out,
+  // in whole device pixels: it moves only on the frames where the eased path rounds to
+  // another pixel, so the window is not composed again for a move too small to see.
+  const cam = card.querySelector('.cam');
+  const DRIFT_MS = 14000;
+  const drifts = !window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+  let place = 'translate(0px, 0px)';  // where the style sheet puts it
+
+  // How far along its way the drift is at a time, as the engine eases and turns it.
+  const way = new Animation(new KeyframeEffect(null, null,
+    { duration: DRIFT_MS, iterations: Infinity, direction: 'alternate', easing: 'ease-in-out', fill: 'both' }));
+
+  const drift = (now) => {
+    way.currentTime = now;
+    const along = way.effect.getComputedTiming().progress;
+    const dpr = window.devicePixelRatio || 1;
+    const at = (end) => Math.round(end * along * dpr) / dpr;
+    const next = `translate(${at(-10)}px, ${at(6)}px)`;
+    if (next !== place) cam.style.transform = place = next;
+  };
+
+  const frame = (now) => {
     p += (goal - p) * 0.1;
     if (Math.abs(goal - p) < 0.001) p = goal;
     paint();
+    if (drifts) drift(now);
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);

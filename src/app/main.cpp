@@ -1,6 +1,7 @@
 #include "app_context.h"
 #include "asset_scheme.h"
 #include "command_line.h"
+#include "engine_arguments.h"
 #include "flow_calls.h"
 #include "folder_job_entry.h"
 #include "folders.h"
@@ -9,6 +10,7 @@
 #include "packed_ui.h"
 #include "qt_runtime.h"
 #include "qt_window_host.h"
+#include "scene_graph.h"
 #include "single_instance.h"
 #include "work_folders.h"
 
@@ -42,12 +44,14 @@ int main(int argc, char** argv) {
   if (options.elevated_job) return tavi::run_elevated_job(*options.elevated_job);
 
   AssetSchemeHandler::register_scheme();
-  QApplication app(argc, argv);
+  EngineCommandLine engine(argc, argv);
+  QApplication app(engine.argc, engine.argv.data());
   AppContext context = build_context_on_large_stack(tavi::EmbeddedAssets(tavi::packed_ui_files()),
                                                     system_large_icon_size());
   app.setApplicationName(context.product_name);
   app.setApplicationVersion(context.version);
   app.setQuitOnLastWindowClosed(false);  // the hub lives on in the tray
+  choose_scene_graph();
   if (!context.default_window_icon.isNull()) {
     app.setWindowIcon(QIcon(QPixmap::fromImage(context.default_window_icon)));
   }

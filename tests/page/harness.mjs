@@ -150,7 +150,8 @@ const SHIM = `(() => {
 })();`;
 
 // Opens the main page against a fresh host. Options: handlers, calm (reduced motion),
-// shown (run hubEnter once "ready" came, as the app's hand-over does), viewport.
+// shown (run hubEnter once "ready" came, as the app's hand-over does), viewport, scale
+// (the device-pixel ratio), clock (a fake clock from the start, running until paused).
 export async function openHub(browser, server, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1040, height: 680 },
@@ -167,6 +168,7 @@ export async function openHub(browser, server, options = {}) {
     return JSON.stringify(await host.answer(m.fn, m.args));
   });
   await page.addInitScript(SHIM);
+  if (options.clock) await page.clock.install({ time: 0 });
   await page.goto(server.origin + '/index.html');
   await host.waitCall('ready');
   if (options.shown !== false) await page.evaluate('window.hubEnter && hubEnter(false)');

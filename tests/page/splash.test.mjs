@@ -161,9 +161,37 @@ describe('motion', () => {
   const styleOf = (page, selector, property) =>
     page.$eval(selector, (el, p) => getComputedStyle(el)[p], property);
 
-  test('the picture drifts, and comes into focus once splashIn is called', async () => {
+  // Every change of the picture frame's place over one way there and back: [x, y] in CSS pixels.
+  const driftChanges = (page, ms) => page.evaluate(async (ms) => {
+    const cam = document.querySelector('.cam');
+    const places = [];
+    new MutationObserver(() => {
+      const m = /translate\((-?[\d.]+)px, (-?[\d.]+)px\)/.exec(cam.style.transform);
+      places.push(m ? [Number(m[1]), Number(m[2])] : [0, 0]);
+    }).observe(cam, { attributes: true, attributeFilter: ['style'] });
+    window.__places = places;
+  }, ms).then(() => page.clock.runFor(ms)).then(() => page.evaluate(() => window.__places));
+
+  test('the picture drifts 10 px left and 6 px down and back in whole pixels, each when the eased path rounds to it', async () => {
     const page = await openSplash();
-    assert.equal(await styleOf(page, '.cam', 'animationName'), 'drift');
+    assert.equal(await page.$eval('.cam', (el) => el.getAnimations().length), 0, 'no animation that draws every frame');
+    const places = await driftChanges(page, 28000);
+    // At a device-pixel ratio of 1: ten pixel crossings across and six down each way, two of
+    // them at the same moment (at a quarter and three quarters of the way).
+    assert.equal(places.length, 28, JSON.stringify(places));
+    assert.deepEqual(places[13], [-10, 6], 'the far end');
+    assert.deepEqual(places[27], [0, 0], 'back at the start');
+    let last = [0, 0];
+    for (const place of places) {
+      assert.ok(place.every(Number.isInteger), `whole pixels: ${place}`);
+      assert.ok(Math.abs(place[0] - last[0]) <= 1 && Math.abs(place[1] - last[1]) <= 1, `${last} to ${place}`);
+      last = place;
+    }
+    await page.close();
+  });
+
+  test('the picture comes into focus once splashIn is called', async () => {
+    const page = await openSplash();
     assert.equal(await styleOf(page, '.cam img', 'animationName'), 'none', 'sharp before splashIn');
     await page.evaluate(() => splashIn());
     assert.equal(await styleOf(page, '.cam img', 'animationName'), 'focus');
@@ -176,12 +204,12 @@ describe('motion', () => {
       splashIn();
       splashStep('Checking your account', '', 0);
     });
-    assert.equal(await styleOf(page, '.cam', 'animationName'), 'none');
     assert.equal(await styleOf(page, '.cam img', 'animationName'), 'none');
     assert.equal(await styleOf(page, '#st span', 'transitionDuration'), '0s');
     await page.clock.runFor(100);
     const p = Number(await barValue(page));
     assert.ok(p > 0 && p < 0.25, `the bar is on its way: ${p}`);
+    assert.deepEqual(await driftChanges(page, 14000), [], 'no drift');
     await page.close();
   });
 });
