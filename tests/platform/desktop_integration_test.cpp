@@ -142,6 +142,14 @@ TEST_F(DesktopIntegration, LeavesAMimeappsListItCannotReadAsItWas) {
   EXPECT_EQ(testing::read_file(mimeapps()), text);
 }
 
+TEST_F(DesktopIntegration, AProgramThatIsNotThereIsNotMadeTheLinkHandler) {
+  const OsStatus status = register_program((root / "gone" / "tavilab-hub").string());
+  ASSERT_TRUE(std::holds_alternative<OsError>(status));
+  EXPECT_EQ(std::get<OsError>(status).text,
+            "GIO finds no program to start in " + application_entry().string());
+  EXPECT_FALSE(fs::exists(mimeapps()));
+}
+
 // The quoted form, and GIO starting the very program from the entry.
 TEST(ExecArgument, QuotesOnlyWhatTheDesktopEntryRulesNeed) {
   struct Case {
