@@ -1,13 +1,14 @@
 #include "desktop_integration.h"
 
 #include "desktop_entry_linux.h"
+#include "glib_linux.h"
 #include "icon_group.h"
 #include "identity.h"
 #include "packed_icon.h"
 #include "text_file_linux.h"
 #include "xdg_dirs_linux.h"
 
-#include <glib.h>
+#include <gio/gdesktopappinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view link_mime_type = "x-scheme-handler/tavihub";
+constexpr char link_mime_type[] = "x-scheme-handler/tavihub";
 
 const std::string desktop_id = std::string(identity::identifier) + ".desktop";
 const std::string icon_name(identity::identifier);
@@ -43,11 +44,40 @@ OsStatus install_icons() {
   return Done{};
 }
 
-OsStatus write_application_entry(const std::string& program_path) {
+// GIO starts afresh from a mimeapps.list it cannot read: such a file is left as it is.
+OsStatus check_mimeapps_readable_or_missing() {
+  const fs::path mimeapps = fs::path(g_get_user_config_dir()) / "mimeapps.list";
+  GKeyFilePtr file(g_key_file_new());
+  GError* error = nullptr;
+  const bool loaded =
+      g_key_file_load_from_file(file.get(), mimeapps.c_str(), G_KEY_FILE_NONE, &error);
+  GErrorPtr failure(error);
+  if (!loaded && !g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)) {
+    return glib_error(*failure);
+  }
+  return Done{};
+}
+
+// The application entry as the link scheme's default handler in the user's mimeapps.list,
+// set by GIO the way the desktop's own settings set it.
+OsStatus make_default_link_handler(const fs::path& entry) {
+  OsStatus readable = check_mimeapps_readable_or_missing();
+  if (std::holds_alternative<OsError>(readable)) return readable;
+  GObjectPtr<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(entry.c_str()));
+  if (!info) return OsError{ENOEXEC, "GIO finds no program to start in " + entry.string()};
+  GError* error = nullptr;
+  if (!g_app_info_set_as_default_for_type(G_APP_INFO(info.get()), link_mime_type, &error)) {
+    return glib_error(*GErrorPtr(error));
+  }
+  return Done{};
+}
+
+// The link scheme's handler: the application entry, then its place as the default handler.
+OsStatus register_link_handler(const std::string& program_path) {
   auto data = xdg_data_home();
   if (auto* error = std::get_if<OsError>(&data)) return *error;
   const fs::path entry = std::get<fs::path>(data) / "applications" / desktop_id;
-  return write_file_atomically(
+  OsStatus written = write_file_atomically(
       entry, desktop_entry_text({{"Type", "Application"},
                                  {"Name", std::string(identity::product_name)},
                                  {"Comment", std::string(identity::description)},
@@ -56,17 +86,8 @@ OsStatus write_application_entry(const std::string& program_path) {
                                  {"Terminal", "false"},
                                  {"Categories", "AudioVideo;Audio;"},
                                  {"MimeType", std::string(link_mime_type) + ";"}}));
-}
-
-// The link scheme's default handler in the user's mimeapps.list, as `xdg-mime default` sets it.
-OsStatus make_default_link_handler() {
-  auto config = xdg_config_home();
-  if (auto* error = std::get_if<OsError>(&config)) return *error;
-  const fs::path mimeapps = std::get<fs::path>(config) / "mimeapps.list";
-  auto text = read_text_file(mimeapps);
-  if (auto* error = std::get_if<OsError>(&text)) return *error;
-  return write_file_atomically(
-      mimeapps, with_default_application(std::get<std::string>(text), link_mime_type, desktop_id));
+  if (std::holds_alternative<OsError>(written)) return written;
+  return make_default_link_handler(entry);
 }
 
 }  // namespace
@@ -74,8 +95,7 @@ OsStatus make_default_link_handler() {
 // Icons that cannot be installed leave the link registered; the first failure is the result.
 OsStatus register_program(const std::string& program_path) {
   OsStatus icons = install_icons();
-  OsStatus linked = write_application_entry(program_path);
-  if (!std::holds_alternative<OsError>(linked)) linked = make_default_link_handler();
+  OsStatus linked = register_link_handler(program_path);
   return std::holds_alternative<OsError>(icons) ? icons : linked;
 }
 
@@ -83,13 +103,11 @@ OsStatus register_program(const std::string& program_path) {
 bool open_at_login_enabled() {
   auto entry = autostart_entry();
   if (std::holds_alternative<OsError>(entry)) return false;
-  GKeyFile* file = g_key_file_new();
-  const bool loaded =
-      g_key_file_load_from_file(file, std::get<fs::path>(entry).c_str(), G_KEY_FILE_NONE, nullptr);
-  const bool hidden = loaded && g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP,
-                                                       G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
-  g_key_file_free(file);
-  return loaded && !hidden;
+  GKeyFilePtr file(g_key_file_new());
+  const bool loaded = g_key_file_load_from_file(file.get(), std::get<fs::path>(entry).c_str(),
+                                                G_KEY_FILE_NONE, nullptr);
+  return loaded && !g_key_file_get_boolean(file.get(), G_KEY_FILE_DESKTOP_GROUP,
+                                           G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
 }
 
 OsStatus set_open_at_login(bool enabled, const std::string& program_path) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace tavi::platform {
 namespace {
@@ -24,25 +25,6 @@ OsStatus write_all(int fd, std::string_view text) {
 }
 
 }  // namespace
-
-OsResult<std::string> read_text_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? OsResult<std::string>(std::string()) : last_os_error();
-  std::string text;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const OsError error = last_os_error();
-      ::close(fd);
-      return error;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
-}
 
 OsStatus write_file_atomically(const fs::path& path, std::string_view text) {
   std::error_code error;

@@ -3,13 +3,9 @@
 #include "os_error.h"
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace tavi::platform {
-
-// Reads a whole file; a missing file is the empty text.
-OsResult<std::string> read_text_file(const std::filesystem::path& path);
 
 // Creates the file's folder, writes the text beside it and renames it into place.
 OsStatus write_file_atomically(const std::filesystem::path& path, std::string_view text);

@@ -17,20 +17,29 @@ namespace fs = std::filesystem;
 using testing::ScopedVariable;
 using testing::TempFolder;
 
-// Fresh XDG data and config folders, and a program file to register.
+// The run's XDG data and config folders, where GLib looks (it reads them once per process),
+// emptied before and after each test, and a program file to register.
 class DesktopIntegration : public ::testing::Test {
  protected:
   TempFolder root;
-  ScopedVariable data{"XDG_DATA_HOME", (root / "data").string()};
-  ScopedVariable config{"XDG_CONFIG_HOME", (root / "config").string()};
+  const fs::path data = g_get_user_data_dir();
+  const fs::path config = g_get_user_config_dir();
   ScopedVariable desktop{"XDG_CURRENT_DESKTOP", std::nullopt};
   const fs::path program = root / "bin" / "tavilab-hub";
 
-  void SetUp() override { testing::write_script(program, "exit 0"); }
+  void SetUp() override {
+    empty_folders();
+    testing::write_script(program, "exit 0");
+  }
+  void TearDown() override { empty_folders(); }
+  void empty_folders() const {
+    for (const fs::path& folder : {data / "applications", data / "icons", config})
+      fs::remove_all(folder);
+  }
 
-  fs::path application_entry() const { return root / "data/applications/com.tavilab.hub.desktop"; }
-  fs::path autostart_entry() const { return root / "config/autostart/com.tavilab.hub.desktop"; }
-  fs::path mimeapps() const { return root / "config/mimeapps.list"; }
+  fs::path application_entry() const { return data / "applications/com.tavilab.hub.desktop"; }
+  fs::path autostart_entry() const { return config / "autostart/com.tavilab.hub.desktop"; }
+  fs::path mimeapps() const { return config / "mimeapps.list"; }
 };
 
 TEST_F(DesktopIntegration, RegistersTheLinkSchemeAsXdgMimeSeesIt) {
@@ -64,7 +73,7 @@ TEST_F(DesktopIntegration, InstallsTheIconGroupIntoTheUsersIconTheme) {
   EXPECT_NE(entry.find("\nIcon=com.tavilab.hub\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nComment=Tavilab Hub for Windows\n"), std::string::npos) << entry;
   std::vector<int> sizes;
-  for (const auto& folder : fs::directory_iterator(root / "data/icons/hicolor")) {
+  for (const auto& folder : fs::directory_iterator(data / "icons/hicolor")) {
     const int size = std::stoi(folder.path().filename().string());
     EXPECT_EQ(folder.path().filename(), std::to_string(size) + "x" + std::to_string(size));
     const std::string png = testing::read_file(folder.path() / "apps/com.tavilab.hub.png");
@@ -77,7 +86,7 @@ TEST_F(DesktopIntegration, InstallsTheIconGroupIntoTheUsersIconTheme) {
 }
 
 TEST_F(DesktopIntegration, IconsThatCannotBeInstalledLeaveTheLinkRegistered) {
-  testing::write_file(root / "data/icons", "a file where the icon themes would be");
+  testing::write_file(data / "icons", "a file where the icon themes would be");
   const OsStatus status = register_program(program.string());
   ASSERT_TRUE(std::holds_alternative<OsError>(status));
   EXPECT_EQ(std::get<OsError>(status).code, ENOTDIR);
@@ -94,27 +103,51 @@ TEST_F(DesktopIntegration, TakesOverTheLinkSchemeAndKeepsOtherAssociations) {
       "text/html=browser.desktop\n\n[Removed Associations]\nimage/png=viewer.desktop\n");
   testing::expect_done(register_program(program.string()));
   EXPECT_EQ(testing::read_file(mimeapps()),
-            "[Added Associations]\ntext/plain=editor.desktop;\n\n"
+            "[Added Associations]\ntext/plain=editor.desktop;\n"
+            "x-scheme-handler/tavihub=com.tavilab.hub.desktop;\n\n"
             "[Default Applications]\nx-scheme-handler/tavihub=com.tavilab.hub.desktop\n"
             "text/html=browser.desktop\n\n[Removed Associations]\nimage/png=viewer.desktop\n");
 }
 
-TEST(DefaultApplication, IsAddedWhereTheFileHasNone) {
+TEST_F(DesktopIntegration, AddsTheDefaultWhereTheFileHasNone) {
   struct Case {
     std::string before, after;
   };
-  const std::string line = "x-scheme-handler/tavihub=hub.desktop\n";
+  const std::string added = "x-scheme-handler/tavihub=com.tavilab.hub.desktop;\n";
+  const std::string made_default = "x-scheme-handler/tavihub=com.tavilab.hub.desktop\n";
   for (const Case& c : std::initializer_list<Case>{
-           {"", "[Default Applications]\n" + line},
+           {"", "[Default Applications]\n" + made_default + "\n[Added Associations]\n" + added},
            {"[Added Associations]\na/b=x.desktop;\n",
-            "[Added Associations]\na/b=x.desktop;\n\n[Default Applications]\n" + line},
+            "[Added Associations]\na/b=x.desktop;\n" + added + "\n[Default Applications]\n" +
+                made_default},
            {"[Default Applications]\na/b=x.desktop\n\n[Other]\n",
-            "[Default Applications]\na/b=x.desktop\n" + line + "\n[Other]\n"},
+            "[Default Applications]\na/b=x.desktop\n" + made_default +
+                "\n[Other]\n\n[Added Associations]\n" + added},
        }) {
-    EXPECT_EQ(with_default_application(c.before, "x-scheme-handler/tavihub", "hub.desktop"),
-              c.after)
-        << c.before;
+    testing::write_file(mimeapps(), c.before);
+    testing::expect_done(register_program(program.string()));
+    EXPECT_EQ(testing::read_file(mimeapps()), c.after) << c.before;
   }
+}
+
+// GIO would start afresh from a file it cannot read; that file stays as it was.
+TEST_F(DesktopIntegration, LeavesAMimeappsListItCannotReadAsItWas) {
+  const std::string text = "[Default Applications]\ntext/html=browser.desktop\nnot a key\n";
+  testing::write_file(mimeapps(), text);
+  const OsStatus status = register_program(program.string());
+  ASSERT_TRUE(std::holds_alternative<OsError>(status));
+  EXPECT_EQ(std::get<OsError>(status).text,
+            "Key file contains line \u201cnot a key\u201d which is not a key-value pair, group, "
+            "or comment (os error 1)");
+  EXPECT_EQ(testing::read_file(mimeapps()), text);
+}
+
+TEST_F(DesktopIntegration, AProgramThatIsNotThereIsNotMadeTheLinkHandler) {
+  const OsStatus status = register_program((root / "gone" / "tavilab-hub").string());
+  ASSERT_TRUE(std::holds_alternative<OsError>(status));
+  EXPECT_EQ(std::get<OsError>(status).text,
+            "GIO finds no program to start in " + application_entry().string());
+  EXPECT_FALSE(fs::exists(mimeapps()));
 }
 
 // The quoted form, and GIO starting the very program from the entry.
@@ -219,8 +252,8 @@ OsError open_at_login_failure_in_read_only_folder(const fs::path& config) {
 }
 
 TEST_F(DesktopIntegration, ARefusedChangeGivesTheSystemsText) {
-  fs::create_directories(root / "config");
-  const OsError error = open_at_login_failure_in_read_only_folder(root / "config");
+  fs::create_directories(config);
+  const OsError error = open_at_login_failure_in_read_only_folder(config);
   EXPECT_EQ(error.code, EACCES);
   EXPECT_EQ(error.text, "Permission denied (os error 13)");
 }
