@@ -1,7 +1,7 @@
 #include "app_context.h"
 
+#include "base/identity.h"
 #include "icon_group.h"
-#include "identity.h"
 #include "packed_icon.h"
 
 #include <QApplication>

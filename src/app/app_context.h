@@ -1,6 +1,6 @@
 #pragma once
 
-#include "embedded_assets.h"
+#include "page/embedded_assets.h"
 
 #include <QImage>
 #include <QString>

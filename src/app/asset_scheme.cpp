@@ -1,6 +1,6 @@
 #include "asset_scheme.h"
 
-#include "page_asset.h"
+#include "page/page_asset.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

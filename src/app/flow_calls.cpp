@@ -1,9 +1,9 @@
 #include "flow_calls.h"
 
-#include "account_page_calls.h"
-#include "api.h"
-#include "plugin_calls.h"
-#include "service_settings.h"
+#include "plugins/plugin_calls.h"
+#include "service/account_page_calls.h"
+#include "service/api.h"
+#include "service/service_settings.h"
 #include "shell.h"
 
 namespace {

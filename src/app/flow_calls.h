@@ -1,10 +1,10 @@
 #pragma once
 
-#include "hub_app.h"
-#include "plugin_services.h"
-#include "runtime.h"
-#include "web_sign_in.h"
-#include "window_host.h"
+#include "app/hub_app.h"
+#include "app/runtime.h"
+#include "app/window_host.h"
+#include "plugins/plugin_services.h"
+#include "service/web_sign_in.h"
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "hub_services.h"
 
-#include "api.h"
 #include "desktop_integration.h"
 #include "folders.h"
+#include "plugins/vst3_scan.h"
+#include "service/api.h"
 #include "shell.h"
 #include "utf8.h"
-#include "vst3_scan.h"
 
 #include <memory>
 

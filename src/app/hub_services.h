@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hub_app.h"
+#include "app/hub_app.h"
 
 // The hub's services from the platform layer and the service client; a sign-in link
 // goes to handle_deep_link.

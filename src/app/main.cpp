@@ -1,18 +1,18 @@
+#include "app/command_line.h"
+#include "app/hub_app.h"
 #include "app_context.h"
 #include "asset_scheme.h"
-#include "command_line.h"
 #include "engine_arguments.h"
 #include "flow_calls.h"
-#include "folder_job_entry.h"
+#include "folder_job/folder_job_entry.h"
 #include "folders.h"
-#include "hub_app.h"
 #include "hub_services.h"
 #include "packed_ui.h"
+#include "plugins/work_folders.h"
 #include "qt_runtime.h"
 #include "qt_window_host.h"
 #include "scene_graph.h"
 #include "single_instance.h"
-#include "work_folders.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "page_bridge.h"
 
+#include "app/hub_app.h"
 #include "asset_scheme.h"
-#include "hub_app.h"
-#include "messages.h"
+#include "base/messages.h"
 
 #include <QWebEnginePage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime.h"
+#include "app/runtime.h"
 
 #include <QObject>
 #include <QThreadPool>

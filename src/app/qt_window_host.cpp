@@ -1,9 +1,9 @@
 #include "qt_window_host.h"
 
+#include "app/fade.h"
+#include "app/hub_app.h"
 #include "asset_scheme.h"
 #include "bridge_script.h"
-#include "fade.h"
-#include "hub_app.h"
 #include "page_bridge.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/window_host.h"
 #include "hub_window.h"
 #include "tray_icon.h"
-#include "window_host.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "tray_icon.h"
 
-#include "identity.h"
+#include "base/identity.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_host.h"
+#include "app/window_host.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

@@ -1,9 +1,9 @@
 #include "desktop_integration.h"
 
+#include "base/identity.h"
 #include "desktop_entry_linux.h"
 #include "glib_linux.h"
 #include "icon_group.h"
-#include "identity.h"
 #include "packed_icon.h"
 #include "text_file_linux.h"
 #include "xdg_dirs_linux.h"

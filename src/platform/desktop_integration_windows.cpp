@@ -1,6 +1,6 @@
 #include "desktop_integration.h"
 
-#include "identity.h"
+#include "base/identity.h"
 #include "registry_windows.h"
 #include "wide_text_windows.h"
 

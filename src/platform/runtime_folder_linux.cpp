@@ -1,6 +1,6 @@
 #include "runtime_folder_linux.h"
 
-#include "identity.h"
+#include "base/identity.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "secret_store.h"
 
-#include "identity.h"
+#include "base/identity.h"
 #include "wide_text_windows.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // Prints one of the scripts the hub injects into its pages, for the page tests:
 //   page_script shim | splash
-#include "page_scripts.h"
+#include "page/page_scripts.h"
 
 #include <cstdio>
 #include <string_view>

@@ -6,7 +6,7 @@ import os
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
 from hub_process import HubHome  # noqa: E402
 from local_service import LocalService  # noqa: E402
 from vst3_fixture import Vst3Folders  # noqa: E402

@@ -3,11 +3,11 @@
 //                                          beside curl -o, sha256sum, unzip and cp -r
 //   plugin_benchmark library <bundles>     a "library" call with that many bundles installed
 
-#include "library.h"
 #include "local_service.h"
-#include "plugin_install.h"
-#include "plugin_services.h"
-#include "session_token_store.h"
+#include "plugins/library.h"
+#include "plugins/plugin_install.h"
+#include "plugins/plugin_services.h"
+#include "service/session_token_store.h"
 #include "shell.h"
 
 #include <chrono>

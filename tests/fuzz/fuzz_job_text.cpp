@@ -1,6 +1,6 @@
 // The elevated copy's argument: the base64url decoder and the job reader. A job that
 // reads back is written again and must read back the same.
-#include "folder_job.h"
+#include "folder_job/folder_job.h"
 
 #include <cstdlib>
 

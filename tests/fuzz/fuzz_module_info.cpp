@@ -1,5 +1,5 @@
 // A bundle's moduleinfo.json: the trailing-comma removal and the module reader.
-#include "module_info.h"
+#include "plugins/module_info.h"
 #include "utf8.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The address of a page-view request resolved against the packed page files.
 #include "packed_ui.h"
-#include "page_asset.h"
+#include "page/page_asset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const tavi::EmbeddedAssets assets(tavi::packed_ui_files());

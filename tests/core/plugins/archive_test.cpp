@@ -1,0 +1,159 @@
+#include "plugin_fixture.h"
+#include "plugins/archive.h"
+#include "plugins/unpacked_bundle.h"
+#include "zip_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace tavi {
+namespace {
+
+using namespace tavi::testing;
+
+TEST(Archive, UnpacksFoldersFilesAndModes) {
+  TempFolder temp;
+  const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+  write_zip(zip, {{"Plug.vst3/", "", S_IFDIR | 0755},
+                  {"Plug.vst3/Contents/Resources/moduleinfo.json", "{}"},
+                  {"Plug.vst3/Contents/x86_64-linux/Plug.so", "elf", S_IFREG | 0755},
+                  {"./readme.txt", "hello"}});
+  ASSERT_TRUE(extract_archive(zip, target));
+  EXPECT_EQ(read_file(target / "Plug.vst3" / "Contents" / "Resources" / "moduleinfo.json"), "{}");
+  EXPECT_EQ(read_file(target / "readme.txt"), "hello");
+  auto perms = fs::status(target / "Plug.vst3" / "Contents" / "x86_64-linux" / "Plug.so").permissions();
+  EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
+  TempFolder temp;
+  struct Case {
+    const char* what;
+    ZipEntry entry;
+    std::string message;
+  } cases[] = {
+      {"parent folder", {"../evil.txt", "x"}, "The archive entry ../evil.txt leads outside its folder"},
+      {"parent deeper", {"Plug.vst3/../../evil.txt", "x"}, "The archive entry Plug.vst3/../../evil.txt leads outside its folder"},
+      {"absolute", {"/tmp/evil.txt", "x"}, "The archive entry /tmp/evil.txt leads outside its folder"},
+      {"backslashes", {"..\\evil.txt", "x"}, "The archive entry ..\\evil.txt leads outside its folder"},
+      {"drive", {"C:evil.txt", "x"}, "The archive entry C:evil.txt leads outside its folder"},
+      {"link", {"Plug.vst3/link", "/etc/passwd", S_IFLNK | 0777}, "The archive entry Plug.vst3/link is a link"},
+  };
+  for (const auto& [what, entry, message] : cases) {
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "box" / "vst3";
+    write_zip(zip, {{"Plug.vst3/a.txt", "a"}, entry});
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << what;
+    EXPECT_EQ(status.error().message(), message) << what;
+    EXPECT_FALSE(fs::exists(temp.path() / "box" / "evil.txt")) << what;
+    EXPECT_FALSE(fs::exists(temp.path() / "evil.txt")) << what;
+    EXPECT_FALSE(fs::is_symlink(target / "Plug.vst3" / "link")) << what;
+  }
+}
+
+TEST(Archive, AnEntryLargerThanItSaysStopsTheUnpacking) {
+  TempFolder temp;
+  const std::string zeros(1 << 20, '\0');
+  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / ("vst3-" + std::to_string(method));
+    write_zip(zip, {{"Plug.vst3/small.txt", "small"}, {"Plug.vst3/zeros.bin", zeros, 0, method}});
+    declare_entry_size(zip, "Plug.vst3/zeros.bin", 10);
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << method;
+    EXPECT_EQ(status.error().message(), "The archive entry Plug.vst3/zeros.bin is larger than the archive says") << method;
+    std::error_code no_file;
+    EXPECT_LE(fs::file_size(target / "Plug.vst3" / "zeros.bin", no_file), 10u) << method;
+  }
+}
+
+TEST(Archive, DeclaredSizesBeyondTheLimitAreRefusedBeforeWriting) {
+  TempFolder temp;
+  const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+  write_zip(zip, {{"Plug.vst3/a.txt", "a"}, {"Plug.vst3/b.bin", "b"}, {"Plug.vst3/c.bin", "c"}});
+  declare_entry_size(zip, "Plug.vst3/b.bin", 0xC0000000u);
+  declare_entry_size(zip, "Plug.vst3/c.bin", 0x3FFFFFFFu);
+  Status status = extract_archive(zip, target);
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error().message(), "The archive would unpack to 4 GB, more than the Hub’s limit of 2 GB");
+  EXPECT_FALSE(fs::exists(target / "Plug.vst3"));
+}
+
+TEST(Archive, UnpackedSizeMustStayBelowTheLimitAndLeaveTheMargin) {
+  constexpr std::uint64_t mib = 1 << 20, gib = 1 << 30, lots = std::uint64_t(1) << 40;
+  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    std::uint64_t total, free;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {mib, lots, std::nullopt},
+      {0, free_space_margin, std::nullopt},
+      {unpack_limit, lots, std::nullopt},
+      {unpack_limit, most, std::nullopt},
+      {unpack_limit + 1, lots, "The archive would unpack to 2.1 GB, more than the Hub’s limit of 2 GB"},
+      {3 * gib, 1 * mib, "The archive would unpack to 3 GB, more than the Hub’s limit of 2 GB"},
+      {most, most, "The archive would unpack to 17179869184 GB, more than the Hub’s limit of 2 GB"},
+      {100 * mib, 100 * mib + free_space_margin, std::nullopt},
+      {100 * mib, 100 * mib + free_space_margin - 1,
+       "Not enough free disk space to unpack the archive: it needs 356 MB and 355 MB are free"},
+      {0, 0, "Not enough free disk space to unpack the archive: it needs 256 MB and 0 MB are free"},
+      {gib + gib / 2, gib,
+       "Not enough free disk space to unpack the archive: it needs 1.8 GB and 1 GB are free"},
+  };
+  for (const auto& [total, free, refusal] : cases) {
+    Status status = check_unpacked_size(total, free);
+    EXPECT_EQ(status ? std::nullopt : std::optional(status.error().message()), refusal) << total << " " << free;
+  }
+}
+
+TEST(Archive, EnclosedNames) {
+  EXPECT_EQ(enclosed_entry_path("a/b/c.txt"), fs::path("a/b/c.txt"));
+  EXPECT_EQ(enclosed_entry_path("a\\b"), fs::path("a/b"));
+  EXPECT_EQ(enclosed_entry_path("a/./b/"), fs::path("a/b"));
+  EXPECT_EQ(enclosed_entry_path("a..b/c.."), fs::path("a..b/c.."));
+  for (const char* refused : {"", "/", "./", "a/../b", "\\a", "D:\\x"}) {
+    EXPECT_EQ(enclosed_entry_path(refused), std::nullopt) << refused;
+  }
+  EXPECT_EQ(enclosed_entry_path(std::string_view("a\0b", 3)), std::nullopt);
+}
+
+TEST(Archive, NotAnArchiveIsTheReadersFailure) {
+  TempFolder temp;
+  write_file(temp.path() / "vst3.zip", "this is not a zip archive");
+  Status status = extract_archive(temp.path() / "vst3.zip", temp.path() / "vst3");
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error().message(), "Not a zip archive");
+  Status missing = extract_archive(temp.path() / "none.zip", temp.path() / "vst3");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(), "No such file or directory (os error 2)");
+}
+
+TEST(UnpackedBundle, TopLevelFirstThenOneFolderDown) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+    std::optional<std::string> found;
+  } cases[] = {
+      {"at the top", {"Plug.vst3"}, {}, "Plug.vst3"},
+      {"one down", {"Plug/Plug.vst3"}, {}, "Plug/Plug.vst3"},
+      {"two down", {"A/B/Plug.vst3"}, {}, std::nullopt},
+      {"mac resources skipped", {"__MACOSX/x.vst3", "Plug/Plug.vst3"}, {}, "Plug/Plug.vst3"},
+      {"mac resources only", {"__MACOSX_extra/x.vst3"}, {}, std::nullopt},
+      {"top wins", {"A/Nested.vst3", "Top.vst3"}, {}, "Top.vst3"},
+      {"a file is no bundle", {}, {"Plug.vst3"}, std::nullopt},
+      {"upper case", {"PLUG.VST3"}, {}, "PLUG.VST3"},
+      {"nothing", {}, {"readme.txt"}, std::nullopt},
+  };
+  for (const auto& [what, folders, files, found] : cases) {
+    TempFolder temp;
+    for (const auto& folder : folders) fs::create_directories(temp.path() / folder);
+    for (const auto& file : files) write_file(temp.path() / file, "x");
+    auto bundle = find_unpacked_bundle(temp.path());
+    EXPECT_EQ(bundle, found ? std::optional(temp.path() / *found) : std::nullopt) << what;
+  }
+  EXPECT_EQ(find_unpacked_bundle("/nonexistent/folder"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tavi
