@@ -22,18 +22,25 @@ namespace {
 using tavi::platform::OsError;
 using tavi::platform::OsResult;
 
+// What the test shows when an answer is the elevation failure it did not expect.
+OsError declined(int error, const std::string& why) {
+  std::cerr << "elevation: " << why << " (" << std::strerror(error) << ")\n";
+  return OsError{error, why};
+}
+
 class BrokerRunner final : public tavi::platform::ElevatedRunner {
 public:
   OsResult<int> run_and_wait(const std::filesystem::path&, const std::vector<std::string>& args) override {
     const char* socket_path = std::getenv("TAVI_TEST_ELEVATION_SOCKET");
-    if (!socket_path) return OsError{ENOENT, "no broker"};
+    if (!socket_path) return declined(ENOENT, "no broker");
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, socket_path, sizeof address.sun_path - 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      int error = errno;
       ::close(fd);
-      return OsError{errno, "broker unreachable"};
+      return declined(error, "broker unreachable");
     }
     std::string request = nlohmann::json(args).dump() + "\n";
     bool sent = ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size());
@@ -42,7 +49,8 @@ public:
     for (ssize_t n; sent && (n = ::read(fd, buffer, sizeof buffer)) > 0;) reply.append(buffer, n);
     ::close(fd);
     // the broker answers with the exit code, or "refused" for a declined prompt
-    if (!sent || reply.empty() || reply.starts_with("refused")) return OsError{ECANCELED, "declined"};
+    if (!sent) return declined(ECANCELED, "request not sent");
+    if (reply.empty() || reply.starts_with("refused")) return declined(ECANCELED, "declined: \"" + reply + "\"");
     return std::atoi(reply.c_str());
   }
 };

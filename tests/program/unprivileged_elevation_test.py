@@ -11,7 +11,7 @@ import json
 import os
 import pathlib
 import shutil
-import socket
+import socketserver
 import subprocess
 import sys
 import tempfile
@@ -26,36 +26,40 @@ PROGRAM, PROBE = sys.argv.pop(1), sys.argv.pop(1)
 AS_NOBODY = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 
-class Broker:
-    """Runs the program's elevated copy as root for each request on a Unix socket."""
+class Broker(socketserver.UnixStreamServer):
+    """Runs the program's elevated copy as root for each request on a Unix socket, one at
+    a time; closing stops it before the next test's broker starts."""
 
     def __init__(self, folder):
         self.path = str(folder / "elevation.sock")
         self.requests = []
+        self.failures = []
         self.decline = False
-        self.server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.server.bind(self.path)
+        super().__init__(self.path, BrokerRequest)
         os.chmod(self.path, 0o666)
-        self.server.listen()
-        threading.Thread(target=self.serve, daemon=True).start()
-
-    def serve(self):
-        while True:
-            try:
-                connection, _ = self.server.accept()
-            except OSError:
-                return
-            with connection:
-                args = json.loads(connection.makefile().readline())
-                self.requests.append(args)
-                if self.decline:
-                    connection.sendall(b"refused\n")
-                    continue
-                code = subprocess.run([PROGRAM, *args], env=pkexec_environment(NOBODY), timeout=60).returncode
-                connection.sendall(b"%d\n" % code)
+        self.serving = threading.Thread(target=self.serve_forever, kwargs={"poll_interval": 0.05})
+        self.serving.start()
 
     def close(self):
-        self.server.close()
+        self.shutdown()
+        self.serving.join()
+        self.server_close()
+
+
+class BrokerRequest(socketserver.StreamRequestHandler):
+    def handle(self):
+        broker = self.server
+        try:
+            args = json.loads(self.rfile.readline())
+            broker.requests.append(args)
+            if broker.decline:
+                self.wfile.write(b"refused\n")
+                return
+            code = subprocess.run([PROGRAM, *args], env=pkexec_environment(NOBODY), timeout=60).returncode
+            self.wfile.write(b"%d\n" % code)
+        except Exception as failure:
+            broker.failures.append(repr(failure))
+            raise
 
 
 class UnprivilegedElevation(unittest.TestCase):
@@ -82,6 +86,8 @@ class UnprivilegedElevation(unittest.TestCase):
     def probe(self, *args):
         done = subprocess.run([*AS_NOBODY, PROBE, *args], env=self.env, capture_output=True, text=True, timeout=120)
         self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.broker.failures, [], done.stderr)
+        sys.stderr.write(done.stderr)  # shown when the test fails
         return json.loads(done.stdout)
 
     def unpacked(self, name, version):
