@@ -28,6 +28,8 @@ def main(program):
         assert wait_for(lambda: not hub.has_page("splash.html")), "the splash stayed"
 
         # The window icon is the icon group's 32-pixel picture (the style's large-icon size).
+        # The page may learn it is shown before the X server maps the window.
+        assert wait_for(lambda: len(visible_windows(hub.process.pid)) == 1), visible_windows(hub.process.pid)
         [window] = visible_windows(hub.process.pid)
         icons = window_icons(window)
         sizes = [(width, height) for width, height, _ in icons]
