@@ -12,12 +12,8 @@ constexpr std::string_view sign_in_host = "signin";
 
 HubError web_failure(std::string_view message) { return HubError(std::string(message), "web"); }
 
-// "tavihub://signin?…" names the host; "tavihub:signin?…" (no "//") has no host in the
-// URL standard, only the opaque path "signin": both are the sign-in link.
-bool names_sign_in_host(const Url& link) {
-  if (link.host) return *link.host == sign_in_host;
-  return link.opaque_path && link.path == sign_in_host;
-}
+// Only "tavihub://signin…" names the host; "tavihub:signin?…" (no "//") has none.
+bool names_sign_in_host(const Url& link) { return link.host == sign_in_host; }
 
 }  // namespace
 

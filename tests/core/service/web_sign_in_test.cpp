@@ -66,13 +66,6 @@ TEST_F(WebSignInFlow, LinkFinishesTheSignIn) {
               ::testing::MatchesRegex(R"(\{"code":"[^"]+","verifier":"[A-Za-z0-9_-]{43}"\})"));
 }
 
-TEST_F(WebSignInFlow, LinkWithoutSlashesAlsoFinishes) {
-  std::string code = service().web_code("demo@tavilab.test", start());
-  web.finish_and_report("tavihub:signin?code=" + code);
-  EXPECT_EQ(only_event().first, "signedIn");
-  EXPECT_TRUE(tokens.load().has_value());
-}
-
 TEST_F(WebSignInFlow, TwoStepAccountGetsATicketThenTheCode) {
   web.finish_and_report(link_for("mfa@tavilab.test", start()));
   auto [event, ticket] = only_event();
@@ -84,12 +77,17 @@ TEST_F(WebSignInFlow, TwoStepAccountGetsATicketThenTheCode) {
 
 TEST_F(WebSignInFlow, LinksThatAreNotSignInLinksChangeNothing) {
   std::string challenge = start();
-  for (const char* link : {"tavihub://signin", "tavihub://open?code=x", "tavihub://signin?other=1",
-                           "tavihub://SIGNIN?code=x", "tavihub:open?code=x"}) {
+  // Without "//" the link has no host, so not the sign-in host, even with a real code.
+  const std::string real_code = service().web_code("demo@tavilab.test", challenge);
+  for (const std::string& link :
+       std::vector<std::string>{"tavihub://signin", "tavihub://open?code=x", "tavihub://signin?other=1",
+                                "tavihub://SIGNIN?code=x", "tavihub:open?code=x",
+                                "tavihub:signin?code=" + real_code}) {
     events.clear();
     web.finish_and_report(link);
     EXPECT_EQ(only_event(), (std::pair<std::string, json>{"signedIn", nullptr})) << link;
   }
+  EXPECT_EQ(tokens.load(), std::nullopt);
   EXPECT_TRUE(requests_to("/auth/hub/finish").empty());
   // The verifier is still pending: the real link works.
   events.clear();
