@@ -12,8 +12,9 @@ namespace tavi::platform {
 class ElevatedRunner {
 public:
   virtual ~ElevatedRunner() = default;
-  // Starts the program elevated, waits for it to end and gives its exit code.
-  // A prompt the user dismissed or refused, or a start that failed, is an OsError.
+  // Starts the program elevated, waits for it to end and gives its exit code (1 when
+  // that cannot be read). A prompt the user dismissed or refused, or a start that
+  // failed, is an OsError.
   virtual OsResult<int> run_and_wait(const std::filesystem::path& program,
                                      const std::vector<std::string>& args) = 0;
 };

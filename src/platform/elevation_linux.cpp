@@ -13,6 +13,8 @@ namespace {
 // pkexec's own exit codes: the prompt was dismissed, or the user is not authorised.
 constexpr int pkexec_dismissed = 126;
 constexpr int pkexec_not_authorised = 127;
+// An exit code that cannot be read counts as a failed job, as on Windows.
+constexpr int unreadable_exit_code = 1;
 
 OsResult<pid_t> start_with_pkexec(const std::filesystem::path& program,
                                   std::vector<std::string> args) {
@@ -38,7 +40,9 @@ class PkexecRunner final : public ElevatedRunner {
                              const std::vector<std::string>& args) override {
     auto pid = start_with_pkexec(program, args);
     if (auto* error = std::get_if<OsError>(&pid)) return *error;
-    return pkexec_outcome(wait_for_exit(std::get<pid_t>(pid)));
+    OsResult<int> code = wait_for_exit(std::get<pid_t>(pid));
+    if (std::holds_alternative<OsError>(code)) return unreadable_exit_code;
+    return pkexec_outcome(code);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace tavi::platform {
@@ -34,6 +35,19 @@ TEST_F(ElevatedRun, GivesTheProgramsExitCode) {
   EXPECT_EQ(std::get<int>(code), 3);
   EXPECT_EQ(testing::read_file(folder / "pkexec-args"),
             program.string() + "\n--elevated\neyJyZW1vdmUiOltdfQ\n");
+}
+
+TEST_F(ElevatedRun, AnExitCodeThatCannotBeReadCountsAsOne) {
+  // With SIGCHLD ignored the system reaps the child itself: the wait for it fails.
+  struct IgnoredChildSignal {
+    void (*before)(int) = std::signal(SIGCHLD, SIG_IGN);
+    ~IgnoredChildSignal() { std::signal(SIGCHLD, before); }
+  } ignored;
+  testing::write_script(program, "exit 0");
+  fake_pkexec("exec \"$@\"");
+  auto code = system_elevated_runner().run_and_wait(program, {"--elevated", "x"});
+  ASSERT_TRUE(std::holds_alternative<int>(code)) << std::get<OsError>(code).text;
+  EXPECT_EQ(std::get<int>(code), 1);
 }
 
 TEST_F(ElevatedRun, ADismissedOrRefusedPromptIsAFailure) {
