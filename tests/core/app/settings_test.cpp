@@ -177,5 +177,22 @@ INSTANTIATE_TEST_SUITE_P(Starts, MenuBarAtStartTest,
                                          StartCase{R"({"menuBar": 0})", false, true},
                                          StartCase{"{}", false, true}));
 
+// A hidden start shows the icon although "menuBar" is false; every later "setSettings",
+// whatever its patch, applies the rule to the merged settings and hides it.
+class MenuBarAfterHiddenStartTest : public HubFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MenuBarAfterHiddenStartTest, AnySetSettingsHidesTheIcon) {
+  write_settings(R"({"menuBar": false})");
+  start(true);
+  ASSERT_TRUE(host.tray_visible);
+  data("setSettings", nlohmann::json::parse(GetParam()));
+  EXPECT_FALSE(host.tray_visible);
+  EXPECT_TRUE(host.logged("tray hidden"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Patches, MenuBarAfterHiddenStartTest,
+                         testing::Values(R"([{"sounds": true}])", "[{}]", R"(["sounds"])", "[]",
+                                         R"([{"openAtLogin": true}])", R"([{"menuBar": false}])"));
+
 }  // namespace
 }  // namespace tavi

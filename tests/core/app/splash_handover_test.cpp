@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tavi {
 namespace {
 
@@ -162,8 +164,9 @@ TEST_F(HandoverTest, SplashClosedBeforeReadyShowsTheMainWindowOnReady) {
 TEST_F(HandoverTest, WithoutTheSplashPageTheFallbackShowsTheMainWindowAt9Seconds) {
   start();
   ready_at(2);
-  EXPECT_TRUE(happened_until(8.99).empty());
+  EXPECT_TRUE(happened_until(8.999999).empty());
   std::vector<std::string> at_nine = happened_until(9);
+  ASSERT_FALSE(at_nine.empty()) << "no fallback at 9 s";
   EXPECT_EQ(at_nine.front(), "destroy splash");
   EXPECT_TRUE(host.logged("show main"));
   // The splash page loading late changes nothing.
@@ -204,11 +207,17 @@ TEST_F(HandoverTest, StartWithALinkShowsTheMainWindowAtOnce) {
 
 TEST_F(HandoverTest, StaleComesEverySixHours) {
   start(true);
-  host.clear();
-  runtime.run_until(13 * 3600);
-  EXPECT_EQ(host.scripts("main"),
-            std::vector<std::string>(
-                2, R"((function(m){window.__hubEmit && window.__hubEmit(m.n, m.d)})({"d":null,"n":"stale"}))"));
+  const std::string stale =
+      R"((function(m){window.__hubEmit && window.__hubEmit(m.n, m.d)})({"d":null,"n":"stale"}))";
+  struct Moment {
+    double seconds;
+    long events;
+  };
+  for (Moment moment : {Moment{21599.999999, 0}, Moment{21600, 1}, Moment{43199.999999, 1},
+                        Moment{43200, 2}, Moment{13 * 3600, 2}}) {
+    runtime.run_until(moment.seconds);
+    EXPECT_EQ(std::ranges::count(host.scripts("main"), stale), moment.events) << moment.seconds;
+  }
 }
 
 TEST_F(HandoverTest, SecondLaunchFollowsItsArguments) {
