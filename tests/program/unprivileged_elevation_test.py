@@ -19,7 +19,7 @@ import threading
 import unittest
 
 from pkexec_fixture import MAKER, NOBODY, VST3, DefaultVst3Folder, give_to, pkexec_environment, run_in_private_mounts
-from vst3_fixture import write_bundle
+from vst3_fixture import bundle_version, job_of, write_bundle
 
 run_in_private_mounts()
 PROGRAM, PROBE = sys.argv.pop(1), sys.argv.pop(1)
@@ -104,6 +104,19 @@ class UnprivilegedElevation(unittest.TestCase):
         self.assertFalse(stray.exists())
         placed = MAKER / "Pelmar.vst3" / "Contents" / "Resources" / "moduleinfo.json"
         self.assertIn('"2.0"', placed.read_text())
+
+    def test_an_installed_copy_at_the_target_is_not_on_the_remove_list(self):
+        stray = write_bundle(VST3 / "Pelmar.vst3", "Pelmar", "1.0")
+        at_target = write_bundle(MAKER / "Pelmar.vst3", "Pelmar", "1.1")
+        source = self.unpacked("Pelmar", "2.0")
+        answer = self.probe("place", str(source), "com.quillonfox.pelmar")
+        self.assertEqual(answer, {"ok": True})
+        # the copy step replaces the one at the target; only the other copy is removed first
+        self.assertEqual([request[0] for request in self.broker.requests], ["--elevated"])
+        self.assertEqual(job_of(self.broker.requests[0][1]),
+                         {"remove": [str(stray)], "copy": [str(source), str(at_target)]})
+        self.assertFalse(stray.exists())
+        self.assertEqual(bundle_version(at_target), "2.0")
 
     def test_a_declined_prompt_is_the_elevation_failure(self):
         self.broker.decline = True

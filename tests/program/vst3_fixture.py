@@ -33,6 +33,11 @@ def job_text(remove, copy=None):
     return base64.urlsafe_b64encode(data).decode().rstrip("=")
 
 
+def job_of(text):
+    """The job a job text carries."""
+    return json.loads(base64.urlsafe_b64decode(text + "=" * (-len(text) % 4)))
+
+
 class Vst3Folders:
     """A private VST3 folder (through CommonProgramW6432) and temporary folder under root."""
 
