@@ -21,6 +21,9 @@ public:
   void set_menu(const tavi::TrayMenu& menu);
   void set_visible(bool visible) { icon_.setVisible(visible); }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   QSystemTrayIcon icon_;
   QMenu menu_;

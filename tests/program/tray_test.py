@@ -1,5 +1,6 @@
 """The tray icon on a display of its own with a tray (trayer): "menuBar" false hides it,
-true shows it again, and the menu's "Quit Tavilab Hub" ends the process with 0."""
+true shows it again, a left click shows the hidden main window when the button is released
+and opens no menu, and the menu's "Quit Tavilab Hub" ends the process with 0."""
 
 import os
 import re
@@ -72,6 +73,32 @@ def main(program):
             assert wait_for(lambda: not hub.has_page("splash.html")), "the splash stayed"
             windows = display.hub_windows()
             menu_shown = lambda: display.hub_windows() - windows
+            shown = "document.visibilityState === 'visible'"
+
+            # The left button: the press does nothing, the release over the icon shows the
+            # main window; a release away from the icon does nothing.
+            def hide_main_window():
+                assert page.call("window", "close")["ok"]
+                page.wait_until("a hidden window", "document.visibilityState === 'hidden'", timeout=10)
+
+            def left_click():
+                x, y = display.icon_position()
+                display.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+                time.sleep(1)
+                assert not page.evaluate(shown), "the press showed the main window"
+                display.run("xdotool", "mouseup", "1")
+                return wait_for(lambda: page.evaluate(shown), timeout=5)
+
+            hide_main_window()
+            # The tray may still be laying the icon out: click again when the first missed.
+            assert any(left_click() for _ in range(3)), "a left click did not show the main window"
+            assert not menu_shown(), "a left click opened the menu"
+            hide_main_window()
+            x, y = display.icon_position()
+            display.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1",
+                        "mousemove", "640", "300", "mouseup", "1")
+            time.sleep(1)
+            assert not page.evaluate(shown), "a release away from the icon showed the main window"
 
             def right_click():
                 x, y = display.icon_position()
