@@ -2,6 +2,7 @@
 
 #include "base/identity.h"
 #include "base/messages.h"
+#include "base/strict_json.h"
 #include "utf8.h"
 
 #include <fstream>
@@ -37,14 +38,13 @@ std::filesystem::path SettingsStore::settings_dir() const {
 }
 
 nlohmann::json SettingsStore::load_settings() const {
-  nlohmann::json settings = {{"formats", forced_formats()}};
+  // The file's members over the defaults, whose only member "formats" is forced anyway.
+  nlohmann::json settings = nlohmann::json::object();
   std::ifstream in(settings_dir() / file_name, std::ios::binary);
   if (in) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json stored = nlohmann::json::parse(bytes, nullptr, false);
-    if (stored.is_object()) {
-      for (auto& [key, value] : stored.items()) settings[key] = value;
-    }
+    std::optional<nlohmann::json> stored = parse_json(bytes);
+    if (stored && stored->is_object()) settings = std::move(*stored);
   }
   settings["formats"] = forced_formats();
   return settings;

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 #include "hub_fixture.h"
+#include "json_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,25 @@ TEST_F(SettingsTest, ChangesAtOnceKeepEachOthersMembers) {
   nlohmann::json stored = nlohmann::json::parse(read_settings());
   EXPECT_EQ(stored.size(), 81u);  // every member, and "formats"
 }
+
+class SettingsDepthTest : public HubFixture, public testing::WithParamInterface<std::size_t> {};
+
+// A file nested deeper than the bound is not JSON: the hub starts on the defaults, and the
+// next change writes an object.
+TEST_P(SettingsDepthTest, DeeperThanTheBoundGivesTheDefaults) {
+  const bool read = nesting::within_bound(GetParam());
+  write_settings(R"({"deep":)" + nesting::arrays(GetParam() - 1) + R"(,"menuBar":false})");
+  start();
+  EXPECT_EQ(host.tray_visible, !read);
+  EXPECT_EQ(app->settings().load_settings().contains("deep"), read);
+
+  data("setSettings", {{{"sounds", true}}});
+  nlohmann::json stored = nlohmann::json::parse(read_settings());
+  EXPECT_EQ(stored["sounds"], true);
+  EXPECT_EQ(stored.contains("deep"), read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SettingsDepthTest, nesting::depths(), nesting::name);
 
 struct StartCase {
   std::string file;

@@ -1,3 +1,4 @@
+#include "json_depth.h"
 #include "plugin_fixture.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/module_info.h"
@@ -202,6 +203,17 @@ TEST(ModuleInfo, RefusesOtherTexts) {
   };
   for (const char* text : refused) EXPECT_FALSE(read_module_info(text)) << text;
 }
+
+class ModuleInfoDepthTest : public ::testing::TestWithParam<std::size_t> {};
+
+// A description nested deeper than the bound is not JSON: the bundle is skipped.
+TEST_P(ModuleInfoDepthTest, DeeperThanTheBoundIsSkipped) {
+  const std::string text = R"({"Name": "Deep", "Factory Info": {"Vendor": "QUILLON FOX"}, "Classes": )" +
+                           nesting::arrays(GetParam() - 1) + "}";
+  EXPECT_EQ(read_module_info(text).has_value(), nesting::within_bound(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ModuleInfoDepthTest, nesting::depths(), nesting::name);
 
 TEST(BundleIdentity, Table) {
   EXPECT_EQ(bundle_id_for("Brintle 35"), "com.quillonfox.brintle35");
