@@ -1,5 +1,6 @@
 #include "folders.h"
 
+#include "unique_handle_windows.h"
 #include "wide_text_windows.h"
 
 #include <windows.h>
@@ -16,11 +17,6 @@ namespace tavi::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct HandleClose {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleClose>;
 
 // Calls fill(buffer, capacity) with a growing buffer until the text fits; fill gives
 // the length it wrote, or the capacity it needs, or 0 on failure.

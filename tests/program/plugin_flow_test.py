@@ -83,6 +83,16 @@ class PluginFlows(FlowTest):
         self.assertEqual(self.work_folders(), [])
         self.assertIsNone(self.installed("pelmar")["installed"])
 
+    def test_a_catalog_nested_without_end_gives_an_empty_library(self):
+        levels = 1_000_000
+        self.service.control("fail", {"path": "/catalog", "body": "[" * levels + "]" * levels})
+        library = self.page.call("library")
+        self.assertTrue(library["ok"], library)
+        self.assertEqual(library["data"]["plugins"], [])
+        self.assertEqual(library["data"]["me"]["email"], DEMO[0])
+        self.assertIsNone(self.hub.process.poll(), "the hub keeps running")
+        self.assertTrue(self.page.call("settings")["ok"])
+
     def test_hub_update(self):
         self.page.page.wait_until("the update card", "!document.getElementById('hubup').hidden")
         self.assertEqual(self.page.evaluate("document.getElementById('hub-t').textContent"), "Hub 1.2.0")

@@ -23,7 +23,7 @@ struct HubCall {
 Result<HubCall> read_hub_call(std::string_view argument_text);
 
 // {"data":…,"ok":true} or {"code":…,"error":…,"ok":false}, as compact JSON text.
-std::string hub_answer(const Result<nlohmann::json>& result);
+std::string hub_answer(Result<nlohmann::json> result);
 
 // Argument i when it is a JSON string; otherwise the empty text.
 std::string arg_string(const CallArgs& args, std::size_t i);

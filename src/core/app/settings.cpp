@@ -2,10 +2,11 @@
 
 #include "base/identity.h"
 #include "base/messages.h"
+#include "base/strict_json.h"
+#include "regular_file.h"
 #include "utf8.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace tavi {
@@ -37,14 +38,11 @@ std::filesystem::path SettingsStore::settings_dir() const {
 }
 
 nlohmann::json SettingsStore::load_settings() const {
-  nlohmann::json settings = {{"formats", forced_formats()}};
-  std::ifstream in(settings_dir() / file_name, std::ios::binary);
-  if (in) {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    nlohmann::json stored = nlohmann::json::parse(bytes, nullptr, false);
-    if (stored.is_object()) {
-      for (auto& [key, value] : stored.items()) settings[key] = value;
-    }
+  // The file's members over the defaults, whose only member "formats" is forced anyway.
+  nlohmann::json settings = nlohmann::json::object();
+  if (auto bytes = platform::read_regular_file(settings_dir() / file_name, max_settings_file_bytes)) {
+    std::optional<nlohmann::json> stored = parse_json(*bytes);
+    if (stored && stored->is_object()) settings = std::move(*stored);
   }
   settings["formats"] = forced_formats();
   return settings;
@@ -57,7 +55,9 @@ nlohmann::json SettingsStore::merge_settings(const nlohmann::json& patch) {
     if (key != "openAtLogin") current[key] = value;
   }
   std::filesystem::path dir = settings_dir();
-  if (write_file(dir / temporary_name, settings_file_text(current))) {
+  const std::string text = settings_file_text(current);
+  // A longer file would read back as the defaults: the one there stays.
+  if (text.size() <= max_settings_file_bytes && write_file(dir / temporary_name, text)) {
     std::error_code ignored;
     std::filesystem::rename(dir / temporary_name, dir / file_name, ignored);
   }

@@ -5,12 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 
 namespace tavi {
+
+// The longest settings file read. The hub writes a few hundred bytes; a longer file, like
+// anything but a regular file, counts as one that cannot be read.
+inline constexpr std::size_t max_settings_file_bytes = 1 << 20;
 
 // The facts the settings answer shows besides the file; filled where those live.
 struct SettingsFacts {

@@ -52,7 +52,8 @@ void HubApp::add_small_calls() {
 }
 
 Result<nlohmann::json> HubApp::set_settings(const CallArgs& args) {
-  nlohmann::json patch = !args.empty() && args[0].is_object() ? args[0] : nlohmann::json::object();
+  static const nlohmann::json no_patch = nlohmann::json::object();
+  const nlohmann::json& patch = !args.empty() && args[0].is_object() ? args[0] : no_patch;
   if (auto login = patch.find("openAtLogin"); login != patch.end() && login->is_boolean()) {
     Status changed = settings_.set_open_at_login(login->get<bool>());
     if (!changed) return changed.error();

@@ -9,11 +9,12 @@ namespace {
 
 using nlohmann::json;
 
-json library_record(json record, const InstalledMap& installed, std::string_view site_address) {
+// Completes one catalog record (an object) in place.
+void complete_record(json& record, const InstalledMap& installed, std::string_view site_address) {
   const std::string id = text_member(record, "id");
   json formats = json::object();
-  if (const json& old = member_or_null(record, "formats"); old.is_object() && old.contains("vst3-win")) {
-    formats["vst3"] = old["vst3-win"];
+  if (auto old = record.find("formats"); old != record.end() && old->is_object()) {
+    if (auto vst3 = old->find("vst3-win"); vst3 != old->end()) formats["vst3"] = std::move(*vst3);
   }
   record["formats"] = std::move(formats);
 
@@ -21,16 +22,17 @@ json library_record(json record, const InstalledMap& installed, std::string_view
   record["installed"] = found != installed.end() ? found->second : json();
   if (!record.contains("url")) record["url"] = std::string(site_address) + "/" + id;
   if (!record.contains("sub")) record["sub"] = "";
-  return record;
 }
 
 }  // namespace
 
-json library_plugins(const json& catalog, const InstalledMap& installed, std::string_view site_address) {
+json library_plugins(json catalog, const InstalledMap& installed, std::string_view site_address) {
   json plugins = json::array();
   if (!catalog.is_array()) return plugins;
-  for (const json& record : catalog) {
-    if (record.is_object()) plugins.push_back(library_record(record, installed, site_address));
+  for (json& record : catalog) {
+    if (!record.is_object()) continue;
+    complete_record(record, installed, site_address);
+    plugins.push_back(std::move(record));
   }
   return plugins;
 }
@@ -43,7 +45,7 @@ Result<json> assemble_library(PluginServices& services) {
   if (!catalog) return std::move(catalog).error();
   Result<InstalledMap> installed = run_blocking_step([]() -> Result<InstalledMap> { return scan_installed_versions(); });
   if (!installed) return std::move(installed).error();
-  return json{{"me", std::move(**me)}, {"plugins", library_plugins(*catalog, *installed, services.site_address)}};
+  return json{{"me", std::move(**me)}, {"plugins", library_plugins(std::move(*catalog), *installed, services.site_address)}};
 }
 
 std::optional<json> find_plugin(const json& library, std::string_view id) {

@@ -18,7 +18,7 @@ Result<nlohmann::json> assemble_library(PluginServices& services);
 
 // The catalog's object records completed with "formats" {"vst3": …}, "installed", and the
 // default "url" and "sub"; a catalog that is not an array gives no records.
-nlohmann::json library_plugins(const nlohmann::json& catalog, const InstalledMap& installed,
+nlohmann::json library_plugins(nlohmann::json catalog, const InstalledMap& installed,
                                std::string_view site_address);
 
 // The first plug-in of library."plugins" that is an object whose "id" is this text.

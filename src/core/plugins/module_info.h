@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@ namespace tavi {
 
 // The only vendor whose bundles the hub counts as the maker's.
 inline constexpr std::string_view maker_vendor = "QUILLON FOX";
+
+// The longest module description read. Real ones hold a few kilobytes; a longer file,
+// like anything but a regular file, counts as one that cannot be read.
+inline constexpr std::size_t max_module_info_bytes = 1 << 20;
 
 // What a bundle's Contents/Resources/moduleinfo.json says about it.
 struct ModuleInfo {

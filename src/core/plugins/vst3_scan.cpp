@@ -4,10 +4,9 @@
 #include "plugins/bundle_identity.h"
 #include "plugins/module_info.h"
 #include "plugins/version_order.h"
+#include "regular_file.h"
 #include "utf8.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace tavi {
@@ -16,16 +15,9 @@ namespace {
 
 constexpr std::uint32_t deepest_searched_level = 3;
 
-std::optional<std::string> read_whole_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
-
 std::optional<InstalledBundle> read_bundle(const fs::path& bundle) {
-  auto text = read_whole_file(bundle / "Contents" / "Resources" / "moduleinfo.json");
+  auto text = platform::read_regular_file(bundle / "Contents" / "Resources" / "moduleinfo.json",
+                                          max_module_info_bytes);
   if (!text) return std::nullopt;
   auto module = read_module_info(*text);
   if (!module) return std::nullopt;

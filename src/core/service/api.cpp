@@ -1,6 +1,7 @@
 #include "service/api.h"
 
 #include "base/messages.h"
+#include "base/strict_json.h"
 
 namespace tavi {
 namespace {
@@ -13,8 +14,7 @@ const std::string* string_member(const json& value, const char* key) {
 }
 
 json parse_or_empty_object(const std::string& body) {
-  json parsed = json::parse(body, nullptr, /*allow_exceptions=*/false);
-  return parsed.is_discarded() ? json::object() : parsed;
+  return parse_json(body).value_or(json::object());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/page_call.h"
 #include "base/script_text.h"
 #include "hub_fixture.h"
+#include "json_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "invalid args `args` for command `hub`: expected an array"},
         InvocationCase{R"([1])", "invalid args for command `hub`: expected a JSON object"},
         InvocationCase{R"({"call":)", "invalid args for command `hub`: expected a JSON object"}));
+
+class ReadHubCallDepthTest : public testing::TestWithParam<std::size_t> {};
+
+// The invocation's object and its "args" count as two levels of the text.
+TEST_P(ReadHubCallDepthTest, DeeperThanTheBoundIsNotAnObject) {
+  const std::string text = R"({"call":"x","args":[)" + nesting::arrays(GetParam() - 2) + "]}";
+  Result<HubCall> call = read_hub_call(text);
+  if (nesting::within_bound(GetParam())) {
+    ASSERT_TRUE(call.ok());
+    EXPECT_EQ(call->args.size(), 1u);
+  } else {
+    ASSERT_FALSE(call.ok());
+    EXPECT_EQ(call.error().message(), "invalid args for command `hub`: expected a JSON object");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ReadHubCallDepthTest, nesting::depths(), nesting::name);
 
 TEST(ScriptText, WritesNumbersInTheShortestPlainForm) {
   EXPECT_EQ(js_number(0), "0");

@@ -1,5 +1,7 @@
 #include "app/settings.h"
+#include "file_stand_ins.h"
 #include "hub_fixture.h"
+#include "json_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,55 @@ TEST_F(SettingsTest, ChangesAtOnceKeepEachOthersMembers) {
   for (std::thread& writer : writers) writer.join();
   nlohmann::json stored = nlohmann::json::parse(read_settings());
   EXPECT_EQ(stored.size(), 81u);  // every member, and "formats"
+}
+
+class SettingsDepthTest : public HubFixture, public testing::WithParamInterface<std::size_t> {};
+
+// A file nested deeper than the bound is not JSON: the hub starts on the defaults, and the
+// next change writes an object.
+TEST_P(SettingsDepthTest, DeeperThanTheBoundGivesTheDefaults) {
+  const bool read = nesting::within_bound(GetParam());
+  write_settings(R"({"deep":)" + nesting::arrays(GetParam() - 1) + R"(,"menuBar":false})");
+  start();
+  EXPECT_EQ(host.tray_visible, !read);
+  EXPECT_EQ(app->settings().load_settings().contains("deep"), read);
+
+  data("setSettings", {{{"sounds", true}}});
+  nlohmann::json stored = nlohmann::json::parse(read_settings());
+  EXPECT_EQ(stored["sounds"], true);
+  EXPECT_EQ(stored.contains("deep"), read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SettingsDepthTest, nesting::depths(), nesting::name);
+
+class SettingsStandInTest : public HubFixture, public testing::WithParamInterface<stand_ins::StandIn> {};
+
+// Anything in the file's place but a regular file within the bound is a file that cannot
+// be read: the hub starts on the defaults at once, and the next change writes a file.
+TEST_P(SettingsStandInTest, CountsAsAFileThatCannotBeRead) {
+  std::filesystem::create_directories(settings_file().parent_path());
+  GetParam().make(settings_file(), R"({"menuBar":false})", max_settings_file_bytes);
+  start();
+  EXPECT_EQ(host.tray_visible, !GetParam().read);
+  EXPECT_EQ(app->settings().load_settings().contains("menuBar"), GetParam().read);
+
+  data("setSettings", {{{"sounds", true}}});
+  nlohmann::json stored = nlohmann::json::parse(read_settings());
+  EXPECT_EQ(stored["sounds"], true);
+  EXPECT_EQ(stored.contains("menuBar"), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, SettingsStandInTest, stand_ins::cases(), stand_ins::name);
+
+// Such a file would read back as the defaults and lose every member: it is never written.
+TEST_F(SettingsTest, AChangeBeyondTheBoundIsNotStored) {
+  data("setSettings", {{{"sounds", false}}});
+  const std::string before = read_settings();
+  nlohmann::json answer = data("setSettings", {{{"payload", std::string(max_settings_file_bytes, 'x')}}});
+  EXPECT_EQ(answer["sounds"], false);
+  EXPECT_FALSE(answer.contains("payload"));
+  EXPECT_EQ(read_settings(), before);
+  EXPECT_FALSE(std::filesystem::exists(settings_file().string() + ".tmp"));
 }
 
 struct StartCase {

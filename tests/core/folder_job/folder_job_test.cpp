@@ -4,6 +4,7 @@
 #include "folder_job/folder_job_apply.h"
 #include "folder_job/folder_job_checks.h"
 #include "folder_job/folder_ops.h"
+#include "json_depth.h"
 #include "plugin_fixture.h"
 #include "plugins/placement.h"
 #include "plugins/vst3_scan.h"
@@ -105,6 +106,16 @@ TEST(JobText, DecoderExitCodes) {
   };
   for (const auto& [argument, exit_code] : cases) EXPECT_EQ(exit_code_of(argument), exit_code) << argument;
 }
+
+class JobTextDepthTest : public ::testing::TestWithParam<std::size_t> {};
+
+// Members the job does not know may hold any value, but none nested deeper than the bound.
+TEST_P(JobTextDepthTest, DeeperThanTheBoundIsNotAJob) {
+  const std::string json = R"({"remove":[],"copy":null,"extra":)" + nesting::arrays(GetParam() - 1) + "}";
+  EXPECT_EQ(exit_code_of(encoded(json)), nesting::within_bound(GetParam()) ? job_exit::done : job_exit::not_a_job);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, JobTextDepthTest, nesting::depths(), nesting::name);
 
 TEST(JobChecks, LiesInsideByComponents) {
   EXPECT_TRUE(lies_inside("/a/b/c", "/a/b"));

@@ -1,3 +1,5 @@
+#include "file_stand_ins.h"
+#include "json_depth.h"
 #include "plugin_fixture.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/module_info.h"
@@ -130,6 +132,25 @@ TEST(Vst3Scan, SkipsUnreadableModuleDescriptions) {
   EXPECT_EQ(found_ids(installed_bundles()), std::vector<std::string>{"com.quillonfox.good"});
 }
 
+class ModuleInfoStandInTest : public ::testing::TestWithParam<stand_ins::StandIn> {};
+
+// Anything in the description's place but a regular file within the bound is a file that
+// cannot be read: the scan skips that bundle at once and finds the others.
+TEST_P(ModuleInfoStandInTest, CountsAsAFileThatCannotBeRead) {
+  PluginFolders folders;
+  const fs::path root = folders.vst3();
+  write_bundle(root / "Good.vst3", module_info_json("Good", "2"));
+  const fs::path description = write_bundle(root / "Odd.vst3", "") / "Contents" / "Resources" / "moduleinfo.json";
+  fs::remove(description);
+  GetParam().make(description, module_info_json("Odd", "1"), max_module_info_bytes);
+
+  std::vector<std::string> expected = {"com.quillonfox.good"};
+  if (GetParam().read) expected.push_back("com.quillonfox.odd");
+  EXPECT_EQ(found_ids(installed_bundles()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandIns, ModuleInfoStandInTest, stand_ins::cases(), stand_ins::name);
+
 TEST(Vst3Scan, InstalledMapKeepsTheLowestVersionAndTheFirstPath) {
   auto bundle = [](const char* path, const char* version) {
     return InstalledBundle{path, "com.quillonfox.pelmar", version};
@@ -202,6 +223,17 @@ TEST(ModuleInfo, RefusesOtherTexts) {
   };
   for (const char* text : refused) EXPECT_FALSE(read_module_info(text)) << text;
 }
+
+class ModuleInfoDepthTest : public ::testing::TestWithParam<std::size_t> {};
+
+// A description nested deeper than the bound is not JSON: the bundle is skipped.
+TEST_P(ModuleInfoDepthTest, DeeperThanTheBoundIsSkipped) {
+  const std::string text = R"({"Name": "Deep", "Factory Info": {"Vendor": "QUILLON FOX"}, "Classes": )" +
+                           nesting::arrays(GetParam() - 1) + "}";
+  EXPECT_EQ(read_module_info(text).has_value(), nesting::within_bound(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ModuleInfoDepthTest, nesting::depths(), nesting::name);
 
 TEST(BundleIdentity, Table) {
   EXPECT_EQ(bundle_id_for("Brintle 35"), "com.quillonfox.brintle35");

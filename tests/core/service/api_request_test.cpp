@@ -1,4 +1,5 @@
 #include "base/messages.h"
+#include "json_depth.h"
 #include "plugins/download.h"
 #include "service_fixture.h"
 
@@ -90,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                    HubError(std::string(messages::offline), "offline")},
         AnswerCase{"SlowAnswer", {{"delay", 1.5}, {"status", 200}, {"body", "[]"}}, json::array()}),
     Name);
+
+class ApiAnswerDepth : public ServiceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+// An answer nested deeper than the bound is not JSON: a success gives an empty object,
+// a failure has no texts of its own.
+TEST_P(ApiAnswerDepth, DeeperThanTheBoundIsNotJson) {
+  const std::size_t depth = GetParam();
+  const std::string nested = nesting::arrays(depth);
+  service().fail({{"path", "/probe"}, {"status", 200}, {"body", nested}});
+  Result<json> answer = api.request("GET", "/probe");
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(*answer, nesting::within_bound(depth) ? json::parse(nested) : json::object());
+
+  const std::string error_body = R"({"error":"Boom.","deep":)" + nesting::arrays(depth - 1) + "}";
+  service().fail({{"path", "/probe"}, {"status", 500}, {"body", error_body}});
+  answer = api.request("GET", "/probe");
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), HubError(nesting::within_bound(depth) ? std::string("Boom.") : went_wrong_500, "http-500"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ApiAnswerDepth, nesting::depths(), nesting::name);
 
 struct UnauthorizedCase {
   const char* name;
