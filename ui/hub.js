@@ -973,13 +973,21 @@
 
   const collapse = (box) => fold(box, false);
 
+  const unmarkFields = () => { for (const input of $$('input', el.authForm)) input.removeAttribute('aria-invalid'); };
+
   function fail(message, field) {
     errTo(el.errBox, el.err, message);
-    for (const input of $$('input', el.authForm)) input.removeAttribute('aria-invalid');
+    unmarkFields();
     if (field) {
       field.setAttribute('aria-invalid', 'true');
       field.focus();
     }
+  }
+
+  // The error line folds away with the field marks it explained.
+  function clearFail() {
+    collapse(el.errBox);
+    unmarkFields();
   }
 
   function showSignin() {
@@ -1013,7 +1021,7 @@
       el.goText.textContent = S.mode === 'up' ? 'Create account' : 'Sign in';
       el.goText.classList.remove('sw');
     }, pause(200));
-    collapse(el.errBox);
+    clearFail();
   }
 
   $('#tab-in').addEventListener('click', () => setMode('in'));
@@ -1039,13 +1047,13 @@
         if (answer && answer.mfa === true) {
           S.ticket = answer.ticket;
           el.fPass.value = '';
-          collapse(el.errBox);
+          clearFail();
           showMfa(true);
           return;
         }
       }
       el.fPass.value = '';
-      if (await enter()) collapse(el.errBox);
+      if (await enter()) clearFail();
     } catch (err) {
       fail(err.message, FIELD_OF_CODE[err.code]);
     } finally {
@@ -1143,7 +1151,7 @@
   hub.onSigninMfa((ticket) => {
     if (S.lib) return;
     S.ticket = ticket;
-    collapse(el.errBox);
+    clearFail();
     showMfa(true);
   });
 

@@ -54,7 +54,20 @@ std::string compress(const std::string& bytes) {
   return compress_at(bytes, 1);
 }
 
-// A string literal holding any bytes; octal escapes never swallow a following digit.
+// Printable ASCII but the quote, the backslash and '?' (a trigraph's start) may stand for
+// itself in a string literal.
+bool stands_for_itself(unsigned char c) {
+  return c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '?';
+}
+
+// A three-digit octal escape, which never swallows a following digit.
+void write_octal(std::ostream& out, unsigned char c) {
+  char escaped[5];
+  std::snprintf(escaped, sizeof escaped, "\\%03o", c);
+  out << escaped;
+}
+
+// A string literal holding any bytes.
 void write_literal(std::ostream& out, const std::string& bytes) {
   out << '"';
   std::size_t column = 0;
@@ -63,17 +76,29 @@ void write_literal(std::ostream& out, const std::string& bytes) {
       out << "\"\n    \"";
       column = 0;
     }
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\' && c != '?' && !(c >= '0' && c <= '7')) {
+    if (stands_for_itself(c) && !(c >= '0' && c <= '7')) {
       out << static_cast<char>(c);
       column += 1;
     } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\%03o", c);
-      out << escaped;
+      write_octal(out, c);
       column += 4;
     }
   }
   out << '"';
+}
+
+// A key as a string literal on one line, so that it may stand in a comment as well.
+std::string key_literal(const std::string& key) {
+  std::ostringstream out;
+  out << '"';
+  for (unsigned char c : key) {
+    if (stands_for_itself(c))
+      out << static_cast<char>(c);
+    else
+      write_octal(out, c);
+  }
+  out << '"';
+  return out.str();
 }
 
 // The page's text files; pictures, fonts and the sound are packed as they are.
@@ -117,14 +142,15 @@ int main(int argc, char** argv) {
            "#include \"packed_ui.h\"\n\nnamespace tavi {\nnamespace {\n\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
       std::string packed = compress(entries[i].bytes);
-      out << "// " << entries[i].key << "\nconstexpr char file_" << i << "[] =\n    ";
+      out << "// " << key_literal(entries[i].key) << "\nconstexpr char file_" << i
+          << "[] =\n    ";
       write_literal(out, packed);
       out << ";\nconstexpr std::size_t file_" << i << "_packed = " << packed.size() << ";\n\n";
     }
     out << "constexpr PackedFile files[] = {\n";
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      out << "    {\"" << entries[i].key << "\", {file_" << i << ", file_" << i << "_packed}, "
-          << entries[i].bytes.size() << "},\n";
+      out << "    {" << key_literal(entries[i].key) << ", {file_" << i << ", file_" << i
+          << "_packed}, " << entries[i].bytes.size() << "},\n";
     }
     out << "};\n\n}  // namespace\n\nstd::span<const PackedFile> packed_ui_files() { return files; }\n\n"
            "}  // namespace tavi\n";

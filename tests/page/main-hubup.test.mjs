@@ -40,6 +40,42 @@ test('hub update: an offer shows the card at rest', async () => {
   await close();
 });
 
+// The card's texts in the state it shows, and those cut short by their box.
+const cardTexts = (page) => page.evaluate(async () => {
+  await document.fonts.load('600 12.5px Inter');
+  const texts = ['hub-t', 'hub-n', 'hub-go'].map((id) => document.getElementById(id));
+  return { shown: texts.map((n) => n.textContent), cut: texts.filter((n) => n.scrollWidth > n.clientWidth).map((n) => n.textContent) };
+});
+
+test('hub update: every text of the card fits its box in every state', async () => {
+  const o = offer();
+  const { page, host, close } = await s.open({ calm: true, handlers: o.handlers });
+  await until(() => page.locator('#hubup').isVisible(), 'the card');
+  const states = [await cardTexts(page)];
+  await page.click('#hub-go');
+  states.push(await cardTexts(page));
+  await host.emit('hubProgress', { pct: 99, phase: 'download' });
+  states.push(await cardTexts(page));
+  await host.emit('hubProgress', { pct: 100, phase: 'install' });
+  states.push(await cardTexts(page));
+  (await o.run()).reject(new HubFailure('The update download is damaged. Try again.', 'sha256'));
+  await until(async () => (await text(page, '#hub-go')) === 'Retry', 'Retry');
+  states.push(await cardTexts(page));
+  await page.click('#hub-go');
+  (await o.run()).resolve(null);
+  await until(async () => (await text(page, '#hub-n')) === 'Restarting…', 'the restart note');
+  states.push(await cardTexts(page));
+  assert.deepEqual(states, [
+    ['Hub 1.2.0', 'New version', 'Update'],
+    ['Hub 1.2.0', 'Downloading…', '0%'],
+    ['Hub 1.2.0', 'Downloading…', '99%'],
+    ['Hub 1.2.0', 'Installing…', '•••'],
+    ['Hub 1.2.0', 'Didn’t update', 'Retry'],
+    ['Hub 1.2.0', 'Restarting…', '0%'],
+  ].map((shown) => ({ shown, cut: [] })));
+  await close();
+});
+
 const empties = [
   { name: 'no offer', answer: () => null },
   { name: 'a failed check', answer: () => { throw new HubFailure('Can’t reach Tavilab. Check your connection.', 'offline'); } },

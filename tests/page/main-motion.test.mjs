@@ -1,6 +1,7 @@
 // The pointer lean and its click, reduced motion, swaps under quick progress, and the look's edge cases.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { suite, plugin, installed, library, settingsAnswer, text, until, sleep } from './harness.mjs';
 
 let s;
@@ -168,6 +169,26 @@ test('look: while the window is inactive the caption glyphs are grey, except und
   assert.equal(await page.locator('.capb[data-win="close"]').evaluate((n) => getComputedStyle(n).backgroundColor), 'rgb(196, 43, 28)');
   await close();
 });
+
+// The rows of an element's picture as drawn, each as its darkest grey (0 black, 255 white).
+async function darkestByRow(page, selector) {
+  const png = await page.locator(selector).screenshot();
+  const { width, height } = JSON.parse(execFileSync('identify', ['-format', '{"width":%w,"height":%h}', 'png:-'], { input: png }));
+  const grey = execFileSync('convert', ['png:-', '-colorspace', 'gray', '-depth', '8', 'gray:-'], { input: png });
+  return Array.from({ length: height }, (_, y) => Math.min(...grey.subarray(y * width, (y + 1) * width)));
+}
+
+for (const scale of [1, 2]) {
+  test(`look: at scale ${scale} the minimise glyph is one crisp line in 78% black`, async () => {
+    const { page, close } = await s.open({ calm: true, scale, handlers: quiet() });
+    const rows = await darkestByRow(page, '.capb[data-win="min"]');
+    const ground = Math.max(...rows);  // the page behind the button shows through
+    const inked = rows.filter((grey) => grey < ground - 8);
+    assert.equal(inked.length, scale, `rows: ${rows}`);
+    for (const grey of inked) assert.ok(Math.abs(grey - ground * 0.22) <= 4, `rows: ${rows}`);
+    await close();
+  });
+}
 
 // The text style of an element and of everything inside it, each distinct one once.
 const runStyles = (page, selector) => page.locator(selector).first().evaluate((n) => [...new Set([n, ...n.querySelectorAll('*')].map((e) => {

@@ -136,6 +136,41 @@ test('create account: the name opens, the button changes after 200 ms, and back 
   await close();
 });
 
+// A field marked by an error keeps its mark only while the error line explains it.
+const folds = [
+  {
+    name: 'switching to "Create account"', mode: 'in', field: 'f-pass',
+    fold: (page) => page.click('#tab-up'),
+  },
+  {
+    name: 'switching back to "Sign in"', mode: 'up', field: 'f-email',
+    fold: (page) => page.click('#tab-in'),
+  },
+  {
+    name: 'a "signinMfa" event, then "Back"', mode: 'in', field: 'f-pass',
+    fold: async (page, host) => {
+      await host.emit('signinMfa', 't-1');
+      await page.click('.mfa-back');
+    },
+  },
+];
+
+for (const c of folds) {
+  test(`sign in: ${c.name} folds the error line and clears the field it marked`, async () => {
+    const { page, host, close } = await open({}, { calm: true });
+    if (c.mode === 'up') await page.click('#tab-up');
+    if (c.field === 'f-email') await page.fill('#f-pass', 'pw');
+    else await page.fill('#f-email', 'ada@example.com');
+    await page.click('#auth-form .auth-go');
+    assert.deepEqual(await invalid(page), [c.field]);
+    await c.fold(page, host);
+    await until(() => hasClass(page, '.auth-main', 'off').then((off) => !off), 'the sign-in card');
+    assert.equal(await errorLine(page), null);
+    assert.deepEqual(await invalid(page), []);
+    await close();
+  });
+}
+
 // Signs in as far as the two-step form.
 async function toCode(page) {
   await page.fill('#f-email', 'ada@example.com');

@@ -1,6 +1,6 @@
 """The pages' look in the program's own engine (Chromium 102, older than the page tests'
 browser): the splash's fine print wraps evenly, the sign-in screen's folding boxes ease
-their height, and the error lines keep their own type."""
+their height, the error lines keep their own type, and the hub card's texts fit."""
 
 import json
 import sys
@@ -61,6 +61,23 @@ ERROR_LOOK = """Array.from(document.querySelectorAll('.err')).map((n) => {
   return [n.id, s.fontSize, s.lineHeight, s.color, s.marginTop];
 })"""
 
+# The hub card's note and pill in each of its states; the library screen keeps its layout
+# behind the sign-in screen, so the card is measured there.
+CARD_STATES = [("New version", "Update"), ("Downloading…", "0%"), ("Downloading…", "99%"),
+               ("Installing…", "•••"), ("Didn’t update", "Retry"), ("Restarting…", "•••")]
+CARD_CUT = """(async (states) => {
+  await document.fonts.load('600 12.5px Inter');
+  const card = document.getElementById('hubup');
+  const texts = ['hub-t', 'hub-n', 'hub-go'].map((id) => document.getElementById(id));
+  card.hidden = false;
+  const cut = states.map(([note, pill]) => {
+    [texts[0].textContent, texts[1].textContent, texts[2].textContent] = ['Hub 1.2.0', note, pill];
+    return texts.filter((n) => n.clientWidth === 0 || n.scrollWidth > n.clientWidth).map((n) => n.textContent);
+  });
+  card.hidden = true;
+  return cut;
+})(%s)"""
+
 
 class PageLook(unittest.TestCase):
     """One start of the program: the splash while it shows, then the sign-in screen."""
@@ -93,6 +110,9 @@ class PageLook(unittest.TestCase):
                 expected = [start + (end - start) * inout(ms / FOLD_MS) for ms in points]
                 for got, want in zip(heights[1:-1], expected):
                     self.assertAlmostEqual(got, want, delta=1, msg=f"{heights} against {expected}")
+
+    def test_the_hub_cards_texts_fit_their_boxes(self):
+        self.assertEqual(self.page.evaluate(CARD_CUT % json.dumps(CARD_STATES)), [[]] * len(CARD_STATES))
 
     def test_the_error_lines_keep_their_type(self):
         self.assertEqual(self.page.evaluate(ERROR_LOOK),
