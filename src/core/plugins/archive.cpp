@@ -1,13 +1,13 @@
 #include "plugins/archive.h"
 
 #include "base/messages.h"
+#include "plugins/entry_reader.h"
 #include "plugins/unpack_budget.h"
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -21,14 +21,9 @@ namespace {
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
-struct EntryCloser {
-  void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-HubError reader_error(zip_error_t* error) { return HubError(zip_error_strerror(error)); }
 
 std::error_code last_io_error() { return std::error_code(errno, std::system_category()); }
 
@@ -96,20 +91,19 @@ Result<CheckedEntries> check_entries(zip_t* archive) {
 }
 
 // Writes the entry's bytes to path; stops before writing more than the entry declares.
-Status unpack_file(zip_t* archive, const CheckedEntry& checked, const fs::path& path) {
+Status unpack_file(zip_t* archive, const CheckedEntry& checked, const fs::path& path, EntryBuffers& buffers) {
   std::uint64_t allowed = checked.size;
-  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, checked.index, 0));
-  if (!entry) return reader_error(zip_get_error(archive));
+  Result<EntryReader> entry = EntryReader::open(archive, checked.index, buffers);
+  if (!entry) return std::move(entry).error();
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
   if (!out) return HubError::from_io(last_io_error());
-  std::array<char, 64 * 1024> buffer;
   for (;;) {
-    zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
-    if (read < 0) return reader_error(zip_file_get_error(entry.get()));
-    if (read == 0) break;
-    if (static_cast<std::uint64_t>(read) > allowed) return HubError(messages::archive_entry_larger(checked.name));
-    allowed -= static_cast<std::uint64_t>(read);
-    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(read), out.get()) != static_cast<std::size_t>(read)) {
+    Result<std::span<const char>> piece = entry->next();
+    if (!piece) return std::move(piece).error();
+    if (piece->empty()) break;
+    if (piece->size() > allowed) return HubError(messages::archive_entry_larger(checked.name));
+    allowed -= piece->size();
+    if (std::fwrite(piece->data(), 1, piece->size(), out.get()) != piece->size()) {
       return HubError::from_io(last_io_error());
     }
   }
@@ -140,13 +134,7 @@ Status extract_archive(const fs::path& archive_path, const fs::path& target) {
   }
   int open_error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &open_error));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, open_error);
-    HubError failure = reader_error(&error);
-    zip_error_fini(&error);
-    return failure;
-  }
+  if (!archive) return reader_error(open_error);
   Result<CheckedEntries> checked = check_entries(archive.get());
   if (!checked) return std::move(checked).error();
   std::error_code error;
@@ -156,12 +144,13 @@ Status extract_archive(const fs::path& archive_path, const fs::path& target) {
   if (error) return HubError::from_io(error);
   if (Status fits = check_unpacked_size(checked->unpacked_bytes, space.available); !fits) return fits;
 
+  EntryBuffers buffers;
   for (const CheckedEntry& entry : checked->entries) {
     const fs::path path = target / entry.relative;
     fs::create_directories(entry.is_folder ? path : path.parent_path(), error);
     if (error) return HubError::from_io(error);
     if (entry.is_folder) continue;
-    if (Status unpacked = unpack_file(archive.get(), entry, path); !unpacked) return unpacked;
+    if (Status unpacked = unpack_file(archive.get(), entry, path, buffers); !unpacked) return unpacked;
     if (entry.is_executable) {
       fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                       fs::perm_options::add, error);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace tavi {
 namespace {
@@ -196,6 +197,54 @@ TEST(Archive, EnclosedNames) {
     EXPECT_EQ(enclosed_entry_path(refused), std::nullopt) << refused;
   }
   EXPECT_EQ(enclosed_entry_path(std::string_view("a\0b", 3)), std::nullopt);
+}
+
+// Every step-th byte random, the others 'a'.
+std::string mixed_bytes(std::size_t size, std::size_t step) {
+  std::mt19937 random(7);
+  std::string bytes(size, 'a');
+  for (std::size_t i = 0; i < size; i += step) bytes[i] = static_cast<char>(random());
+  return bytes;
+}
+
+TEST(Archive, UnpacksEveryMethodTheReaderKnows) {
+  const std::string bytes = mixed_bytes(3 << 20, 3);  // larger than the pieces it is read in
+  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE, ZIP_CM_BZIP2}) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    write_zip(zip, {{"Plug.vst3/big.bin", bytes, 0, method}, {"Plug.vst3/empty.txt", "", 0, method}});
+    ASSERT_TRUE(extract_archive(zip, target)) << method;
+    EXPECT_EQ(read_file(target / "Plug.vst3" / "big.bin"), bytes) << method;
+    EXPECT_EQ(fs::file_size(target / "Plug.vst3" / "empty.txt"), 0u) << method;
+  }
+}
+
+TEST(Archive, ADamagedOrEncryptedEntryIsTheReadersFailure) {
+  struct Case {
+    const char* what;
+    zip_int32_t method;
+    const char* password;
+    unsigned char mask;  // flipped in the entry's data
+    std::size_t at;
+    std::string message;
+  } cases[] = {
+      {"stored, a byte changed", ZIP_CM_STORE, nullptr, 0x01, 1000, "CRC error"},
+      {"deflated, a byte changed", ZIP_CM_DEFLATE, nullptr, 0x01, 1000, "CRC error"},
+      {"deflated, a block of no known type", ZIP_CM_DEFLATE, nullptr, 0x06, 0, "Zlib error: data error"},
+      {"bzip2, a byte changed", ZIP_CM_BZIP2, nullptr, 0x01, 1000, "Compressed data invalid"},
+      {"encrypted", ZIP_CM_DEFLATE, "secret", 0, 0, "No password provided"},
+  };
+  for (const auto& [what, method, password, mask, at, message] : cases) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    ZipEntry entry{"Plug.vst3/a.bin", mixed_bytes(4096, 1), 0, method};  // deflate stores it as it is
+    entry.password = password;
+    write_zip(zip, {entry});
+    if (mask) flip_entry_bits(zip, entry.name, at, mask);
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << what;
+    EXPECT_EQ(status.error().message(), message) << what;
+  }
 }
 
 TEST(Archive, NotAnArchiveIsTheReadersFailure) {
