@@ -5,6 +5,8 @@ import hashlib
 import io
 import json
 import os
+import subprocess
+import tempfile
 import zipfile
 
 VENDOR = "QUILLON FOX"
@@ -49,13 +51,15 @@ def bundle_entries(bundle_path, name, version, trailing_commas, megabytes=0):
     ]
 
 
-def archive_bytes(plugin_id, name, version, megabytes=0):
+def archive_bytes(plugin_id, name, version, megabytes=0, packer=None):
     layout = ARCHIVES[plugin_id]
     entries = bundle_entries(layout["bundle"], name, version, layout.get("trailing_commas", False), megabytes)
     if layout.get("mac_resources"):
         entries += bundle_entries("__MACOSX/" + layout["bundle"], name, version, False)
     for file_name, text in layout.get("extra_files", {}).items():
         entries.append((file_name, text.encode()))
+    if packer == "bsdtar":
+        return packed_by_bsdtar(entries)
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
         folders = set()
@@ -68,6 +72,19 @@ def archive_bytes(plugin_id, name, version, megabytes=0):
         for entry, data in entries:
             archive.writestr(entry, data)
     return out.getvalue()
+
+
+def packed_by_bsdtar(entries):
+    """The entries as a folder's contents packed by bsdtar, as Windows' tar.exe packs them
+    too: a "./" entry first and every name beginning with "./"."""
+    with tempfile.TemporaryDirectory() as folder:
+        for entry, data in entries:
+            path = os.path.join(folder, entry)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as out:
+                out.write(data)
+        return subprocess.run(["bsdtar", "--format", "zip", "-cf", "-", "-C", folder, "."],
+                              check=True, stdout=subprocess.PIPE).stdout
 
 
 def write_archive(folder, file_name, data):

@@ -5,6 +5,7 @@ POST /_control/plugin {"id": "pelmar", …}   changes one plug-in until the next
      "version": "3.1.0"         a new release: the catalog's version and a fresh archive
      "megabytes": 200           the archive's plug-in binary grows to that size (benchmarks)
      "archive": "outside" | "absolute" | "link" | "larger" | "huge"   an archive the hub must refuse
+     "packer": "bsdtar"         the archive packed by bsdtar, with "./" names
      "sha256", "size", "url"    these members of the download record, as given
                                 (a wrong digest; a size for the progress)
 Failures of the download itself (a 404, a cut-off body) are rules of routes_control.py on
@@ -33,15 +34,15 @@ class Releases:
             if plugin["id"] in data_plugins.ARCHIVES:
                 self.publish(plugin)
 
-    def publish(self, plugin, megabytes=0, hostile=None):
+    def publish(self, plugin, megabytes=0, hostile=None, packer=None):
         plugin_id, version = plugin["id"], plugin["version"]
-        suffix = f"-{megabytes}mb" if megabytes else ("-" + hostile if hostile else "")
+        suffix = (f"-{megabytes}mb" if megabytes else "") + "".join("-" + kind for kind in (hostile, packer) if kind)
         file_name = f"{plugin_id}-{version}{suffix}.zip"
         if file_name not in self.cache:
             if hostile:
                 data = data_plugins.hostile_archive(hostile)
             else:
-                data = data_plugins.archive_bytes(plugin_id, plugin["name"], version, megabytes)
+                data = data_plugins.archive_bytes(plugin_id, plugin["name"], version, megabytes, packer)
             if self.service.state_dir:
                 data_plugins.write_archive(os.path.join(self.service.state_dir, "downloads"), file_name, data)
             self.cache[file_name] = downloads.Download(self.service, file_name, data)
@@ -60,7 +61,7 @@ class Releases:
             plugin["version"] = body["version"]
             plugin["releases"].insert(0, {"version": body["version"], "date": "2026-12-21",
                                           "notes": "A release made by the test."})
-        self.publish(plugin, int(body.get("megabytes", 0)), body.get("archive"))
+        self.publish(plugin, int(body.get("megabytes", 0)), body.get("archive"), body.get("packer"))
         members = {k: body[k] for k in ("sha256", "size", "url") if k in body}
         self.changes.setdefault(plugin["id"], {}).update(members)
         return json_response(self.record(plugin["id"]))

@@ -93,6 +93,13 @@ class PluginFlows(FlowTest):
         self.assertIsNone(self.hub.process.poll(), "the hub keeps running")
         self.assertTrue(self.page.call("settings")["ok"])
 
+    def test_an_archive_packed_by_bsdtar_installs(self):
+        self.service.control("plugin", {"id": "vantor", "packer": "bsdtar"})
+        self.assertEqual(self.page.call("install", "vantor"), {"ok": True, "data": None})
+        self.assertEqual(self.bundles(), ["Tavilab/Vantor.vst3"])
+        self.assertEqual(bundle_version(self.folders.maker / "Vantor.vst3"), "2.3.1")
+        self.assertEqual(self.work_folders(), [])
+
     def test_hub_update(self):
         self.page.page.wait_until("the update card", "!document.getElementById('hubup').hidden")
         self.assertEqual(self.page.evaluate("document.getElementById('hub-t').textContent"), "Hub 1.2.0")

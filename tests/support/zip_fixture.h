@@ -21,6 +21,7 @@ struct ZipEntry {
   std::string bytes;
   std::uint32_t unix_mode = 0;  // 0: no Unix attributes
   zip_int32_t method = ZIP_CM_DEFAULT;
+  const char* password = nullptr;  // encrypted with AES-256 when given
 };
 
 inline void write_zip(const std::filesystem::path& file, const std::vector<ZipEntry>& entries) {
@@ -38,6 +39,10 @@ inline void write_zip(const std::filesystem::path& file, const std::vector<ZipEn
         index = -1;
       }
     }
+    if (index >= 0 && entry.password &&
+        zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, entry.password) != 0) {
+      index = -1;
+    }
     if (index < 0) throw std::runtime_error("cannot add " + entry.name + ": " + zip_strerror(archive));
     if (entry.unix_mode) {
       zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
@@ -47,31 +52,63 @@ inline void write_zip(const std::filesystem::path& file, const std::vector<ZipEn
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
 }
 
+// An archive's bytes, to be changed in place where tests need an archive that lies.
+class ZipBytes {
+public:
+  explicit ZipBytes(const std::filesystem::path& file) : file_(file) {
+    std::ifstream in(file, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ~ZipBytes() { std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes_; }
+  ZipBytes(const ZipBytes&) = delete;
+  ZipBytes& operator=(const ZipBytes&) = delete;
+
+  // The offsets of the named entry's central directory record.
+  std::vector<std::size_t> central_records(const std::string& name) const {
+    std::vector<std::size_t> found;
+    for (std::size_t at = 0; at + 46 <= bytes_.size(); ++at) {
+      if (number(at, 4) == 0x02014b50 && bytes_.compare(at + 46, number(at + 28, 2), name) == 0) found.push_back(at);
+    }
+    if (found.empty()) throw std::runtime_error("no entry " + name);
+    return found;
+  }
+  std::size_t local_header(std::size_t central_record) const { return number(central_record + 42, 4); }
+  std::size_t data_start(std::size_t local_header) const {
+    return local_header + 30 + number(local_header + 26, 2) + number(local_header + 28, 2);
+  }
+
+  std::uint32_t number(std::size_t at, int width) const {
+    std::uint32_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes_.at(at + i));
+    return value;
+  }
+  void put(std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes_.at(at + i) = static_cast<char>(value >> (8 * i));
+  }
+  char& at(std::size_t offset) { return bytes_.at(offset); }
+
+private:
+  std::filesystem::path file_;
+  std::string bytes_;
+};
+
 // Rewrites the uncompressed size that the central directory and the local header give
 // for the named entry, leaving its data as it is: an archive that lies about it.
 inline void declare_entry_size(const std::filesystem::path& file, const std::string& name, std::uint32_t size) {
-  std::string bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  ZipBytes zip(file);
+  for (std::size_t record : zip.central_records(name)) {
+    zip.put(record + 24, size);
+    zip.put(zip.local_header(record) + 22, size);
   }
-  auto number = [&](std::size_t at, int width) {
-    std::uint32_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-  };
-  auto put = [&](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * i));
-  };
-  bool found = false;
-  for (std::size_t at = 0; at + 46 <= bytes.size(); ++at) {
-    if (number(at, 4) != 0x02014b50 || bytes.compare(at + 46, number(at + 28, 2), name) != 0) continue;
-    put(at + 24, size);
-    put(number(at + 42, 4) + 22, size);
-    found = true;
+}
+
+// Flips the bits of mask in one byte of the named entry's stored (compressed) data.
+inline void flip_entry_bits(const std::filesystem::path& file, const std::string& name, std::size_t at,
+                            unsigned char mask) {
+  ZipBytes zip(file);
+  for (std::size_t record : zip.central_records(name)) {
+    zip.at(zip.data_start(zip.local_header(record)) + at) ^= static_cast<char>(mask);
   }
-  if (!found) throw std::runtime_error("no entry " + name);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace tavi::testing

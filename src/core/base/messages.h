@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ inline std::string archive_too_large(std::string_view size, std::string_view lim
 inline std::string no_space_to_unpack(std::string_view needed, std::string_view free) {
   return "Not enough free disk space to unpack the archive: it needs " + std::string(needed) + " and " +
          std::string(free) + " are free";
+}
+inline std::string archive_too_many_paths(std::uint64_t limit) {
+  return "The archive would unpack to more files and folders than the Hub’s limit of " + std::to_string(limit);
 }
 inline std::string open_at_login_refused(std::string_view error) {
   return "Windows didn’t let the Hub change Open at Login: " + std::string(error);

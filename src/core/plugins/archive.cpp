@@ -1,18 +1,18 @@
 #include "plugins/archive.h"
 
 #include "base/messages.h"
+#include "plugins/entry_reader.h"
+#include "plugins/unpack_budget.h"
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavi {
 namespace fs = std::filesystem;
@@ -21,14 +21,9 @@ namespace {
 struct ArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
-struct EntryCloser {
-  void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-HubError reader_error(zip_error_t* error) { return HubError(zip_error_strerror(error)); }
 
 std::error_code last_io_error() { return std::error_code(errno, std::system_category()); }
 
@@ -41,21 +36,6 @@ std::optional<zip_uint32_t> unix_mode(zip_t* archive, zip_uint64_t index) {
   return attributes >> 16;
 }
 
-enum class Rounding { down, up };
-
-// "356 MB", "1.8 GB": binary units with the names Windows gives them.
-std::string size_text(std::uint64_t bytes, Rounding rounding) {
-  auto rounded = [rounding](double value) {
-    return rounding == Rounding::up ? std::ceil(value) : std::floor(value);
-  };
-  const double megabytes = static_cast<double>(bytes) / (1 << 20);
-  if (megabytes < 1024) return std::to_string(static_cast<std::uint64_t>(rounded(megabytes))) + " MB";
-  const auto tenths = static_cast<std::uint64_t>(rounded(megabytes / 1024 * 10));
-  std::string text = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-  return text + " GB";
-}
-
 // The entry's uncompressed size as the archive states it (0 when it states none).
 Result<std::uint64_t> declared_size(zip_t* archive, zip_uint64_t index) {
   zip_stat_t stat;
@@ -63,34 +43,67 @@ Result<std::uint64_t> declared_size(zip_t* archive, zip_uint64_t index) {
   return (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
 }
 
-// The entries' declared sizes added up, at most the largest number.
-Result<std::uint64_t> declared_total(zip_t* archive, zip_uint64_t count) {
-  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-  std::uint64_t total = 0;
+// An entry as it was checked before anything is written.
+struct CheckedEntry {
+  zip_uint64_t index;
+  std::string_view name;
+  fs::path relative;
+  bool is_folder;
+  bool is_executable;
+  std::uint64_t size;
+};
+
+Result<CheckedEntry> check_entry(zip_t* archive, zip_uint64_t index) {
+  const char* raw_name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+  if (!raw_name) return reader_error(zip_get_error(archive));
+  const std::string_view name(raw_name);
+  auto relative = enclosed_entry_path(name);
+  if (!relative) return HubError(messages::archive_entry_outside(name));
+  auto mode = unix_mode(archive, index);
+  if (mode && S_ISLNK(*mode)) return HubError(messages::archive_entry_link(name));
+  Result<std::uint64_t> size = declared_size(archive, index);
+  if (!size) return std::move(size).error();
+  const bool is_folder = name.back() == '/' || name.back() == '\\' || (mode && S_ISDIR(*mode));
+  return CheckedEntry{index, name, std::move(*relative), is_folder, mode && (*mode & 0111), is_folder ? 0 : *size};
+}
+
+struct CheckedEntries {
+  std::vector<CheckedEntry> entries;
+  std::uint64_t unpacked_bytes;
+};
+
+// Every entry checked, within the bound on files and folders, and what they put on disk.
+Result<CheckedEntries> check_entries(zip_t* archive) {
+  const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+  if (Status bounded = check_unpacked_paths(count); !bounded) return std::move(bounded).error();
+  CheckedEntries checked;
+  checked.entries.reserve(count);
+  UnpackTally tally;
   for (zip_uint64_t index = 0; index < count; ++index) {
-    Result<std::uint64_t> size = declared_size(archive, index);
-    if (!size) return std::move(size).error();
-    total = *size > most - total ? most : total + *size;
+    Result<CheckedEntry> entry = check_entry(archive, index);
+    if (!entry) return std::move(entry).error();
+    tally.add(entry->relative, entry->size);
+    if (Status bounded = check_unpacked_paths(tally.paths()); !bounded) return std::move(bounded).error();
+    checked.entries.push_back(std::move(*entry));
   }
-  return total;
+  checked.unpacked_bytes = tally.bytes();
+  return checked;
 }
 
 // Writes the entry's bytes to path; stops before writing more than the entry declares.
-Status unpack_file(zip_t* archive, zip_uint64_t index, std::string_view name, const fs::path& path) {
-  Result<std::uint64_t> allowed = declared_size(archive, index);
-  if (!allowed) return std::move(allowed).error();
-  std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive, index, 0));
-  if (!entry) return reader_error(zip_get_error(archive));
+Status unpack_file(zip_t* archive, const CheckedEntry& checked, const fs::path& path, EntryBuffers& buffers) {
+  std::uint64_t allowed = checked.size;
+  Result<EntryReader> entry = EntryReader::open(archive, checked.index, buffers);
+  if (!entry) return std::move(entry).error();
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(path.c_str(), "wb"));
   if (!out) return HubError::from_io(last_io_error());
-  std::array<char, 64 * 1024> buffer;
   for (;;) {
-    zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
-    if (read < 0) return reader_error(zip_file_get_error(entry.get()));
-    if (read == 0) break;
-    if (static_cast<std::uint64_t>(read) > *allowed) return HubError(messages::archive_entry_larger(name));
-    *allowed -= static_cast<std::uint64_t>(read);
-    if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(read), out.get()) != static_cast<std::size_t>(read)) {
+    Result<std::span<const char>> piece = entry->next();
+    if (!piece) return std::move(piece).error();
+    if (piece->empty()) break;
+    if (piece->size() > allowed) return HubError(messages::archive_entry_larger(checked.name));
+    allowed -= piece->size();
+    if (std::fwrite(piece->data(), 1, piece->size(), out.get()) != piece->size()) {
       return HubError::from_io(last_io_error());
     }
   }
@@ -100,34 +113,18 @@ Status unpack_file(zip_t* archive, zip_uint64_t index, std::string_view name, co
 
 }  // namespace
 
-Status check_unpacked_size(std::uint64_t declared_total, std::uint64_t free_bytes) {
-  if (declared_total > unpack_limit) {
-    return HubError(
-        messages::archive_too_large(size_text(declared_total, Rounding::up), size_text(unpack_limit, Rounding::up)));
-  }
-  const std::uint64_t needed = declared_total + free_space_margin;
-  if (needed > free_bytes) {
-    return HubError(
-        messages::no_space_to_unpack(size_text(needed, Rounding::up), size_text(free_bytes, Rounding::down)));
-  }
-  return success();
-}
-
 std::optional<fs::path> enclosed_entry_path(std::string_view name) {
   if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
   if (name.front() == '/' || name.front() == '\\') return std::nullopt;
   fs::path relative;
-  bool first = true;
   while (!name.empty()) {
     std::size_t end = name.find_first_of("/\\");
     std::string_view part = name.substr(0, end);
-    if (part == ".." || (first && part.find(':') != std::string_view::npos)) return std::nullopt;
+    if (part == ".." || (relative.empty() && part.find(':') != std::string_view::npos)) return std::nullopt;
     if (!part.empty() && part != ".") relative /= fs::path(std::string(part));
-    first = false;
     if (end == std::string_view::npos) break;
     name.remove_prefix(end + 1);
   }
-  if (relative.empty()) return std::nullopt;
   return relative;
 }
 
@@ -137,39 +134,24 @@ Status extract_archive(const fs::path& archive_path, const fs::path& target) {
   }
   int open_error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &open_error));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, open_error);
-    HubError failure = reader_error(&error);
-    zip_error_fini(&error);
-    return failure;
-  }
-  const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive.get(), 0));
-  Result<std::uint64_t> total = declared_total(archive.get(), count);
-  if (!total) return std::move(total).error();
+  if (!archive) return reader_error(open_error);
+  Result<CheckedEntries> checked = check_entries(archive.get());
+  if (!checked) return std::move(checked).error();
   std::error_code error;
   fs::create_directories(target, error);
   if (error) return HubError::from_io(error);
   const fs::space_info space = fs::space(target, error);
   if (error) return HubError::from_io(error);
-  if (Status fits = check_unpacked_size(*total, space.available); !fits) return fits;
+  if (Status fits = check_unpacked_size(checked->unpacked_bytes, space.available); !fits) return fits;
 
-  for (zip_uint64_t index = 0; index < count; ++index) {
-    const char* raw_name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-    if (!raw_name) return reader_error(zip_get_error(archive.get()));
-    const std::string_view name(raw_name);
-    auto relative = enclosed_entry_path(name);
-    if (!relative) return HubError(messages::archive_entry_outside(name));
-    auto mode = unix_mode(archive.get(), index);
-    if (mode && S_ISLNK(*mode)) return HubError(messages::archive_entry_link(name));
-
-    const fs::path path = target / *relative;
-    const bool is_folder = name.back() == '/' || name.back() == '\\' || (mode && S_ISDIR(*mode));
-    fs::create_directories(is_folder ? path : path.parent_path(), error);
+  EntryBuffers buffers;
+  for (const CheckedEntry& entry : checked->entries) {
+    const fs::path path = target / entry.relative;
+    fs::create_directories(entry.is_folder ? path : path.parent_path(), error);
     if (error) return HubError::from_io(error);
-    if (is_folder) continue;
-    if (Status unpacked = unpack_file(archive.get(), index, name, path); !unpacked) return unpacked;
-    if (mode && (*mode & 0111)) {
+    if (entry.is_folder) continue;
+    if (Status unpacked = unpack_file(archive.get(), entry, path, buffers); !unpacked) return unpacked;
+    if (entry.is_executable) {
       fs::permissions(path, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                       fs::perm_options::add, error);
     }

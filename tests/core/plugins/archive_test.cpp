@@ -1,11 +1,13 @@
 #include "plugin_fixture.h"
 #include "plugins/archive.h"
+#include "plugins/unpack_budget.h"
 #include "plugins/unpacked_bundle.h"
 #include "zip_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace tavi {
 namespace {
@@ -24,6 +26,20 @@ TEST(Archive, UnpacksFoldersFilesAndModes) {
   EXPECT_EQ(read_file(target / "readme.txt"), "hello");
   auto perms = fs::status(target / "Plug.vst3" / "Contents" / "x86_64-linux" / "Plug.so").permissions();
   EXPECT_NE(perms & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST(Archive, UnpacksNamesAsBsdtarWritesThem) {
+  // bsdtar, and Windows' tar.exe, pack a folder's contents as "./" and names below it.
+  TempFolder temp;
+  const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+  write_zip(zip, {{"./", "", S_IFDIR | 0755},
+                  {"./Plug.vst3/", "", S_IFDIR | 0755},
+                  {"./Plug.vst3/Contents/", "", S_IFDIR | 0755},
+                  {"./Plug.vst3/Contents/Resources/", "", S_IFDIR | 0755},
+                  {"./Plug.vst3/Contents/Resources/moduleinfo.json", "{}", S_IFREG | 0644}});
+  ASSERT_TRUE(extract_archive(zip, target));
+  EXPECT_EQ(read_file(target / "Plug.vst3" / "Contents" / "Resources" / "moduleinfo.json"), "{}");
+  EXPECT_EQ(find_unpacked_bundle(target), target / "Plug.vst3");
 }
 
 TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
@@ -75,8 +91,70 @@ TEST(Archive, DeclaredSizesBeyondTheLimitAreRefusedBeforeWriting) {
   declare_entry_size(zip, "Plug.vst3/c.bin", 0x3FFFFFFFu);
   Status status = extract_archive(zip, target);
   ASSERT_FALSE(status);
-  EXPECT_EQ(status.error().message(), "The archive would unpack to 4 GB, more than the Hub’s limit of 2 GB");
+  EXPECT_EQ(status.error().message(), "The archive would unpack to 4.1 GB, more than the Hub’s limit of 2 GB");
   EXPECT_FALSE(fs::exists(target / "Plug.vst3"));
+}
+
+std::vector<ZipEntry> numbered_entries(std::size_t count, const std::string& prefix, const std::string& suffix) {
+  std::vector<ZipEntry> entries;
+  for (std::size_t i = 0; i < count; ++i) entries.push_back({prefix + std::to_string(i) + suffix, ""});
+  return entries;
+}
+
+TEST(Archive, FoldersAndEmptyFilesCountAgainstTheBoundsBeforeWriting) {
+  const std::string too_many = "The archive would unpack to more files and folders than the Hub’s limit of 65536";
+  std::string hundred_deep;
+  for (int level = 0; level < 99; ++level) hundred_deep += "/d";
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    std::optional<std::uint32_t> big_file_size;
+    std::string message;
+  } cases[] = {
+      {"folder entries", numbered_entries(65537, "Plug.vst3/", "/"), std::nullopt, too_many},
+      {"empty files", numbered_entries(65537, "Plug.vst3/", ""), std::nullopt, too_many},
+      {"folders a hundred deep", numbered_entries(700, "", hundred_deep + "/"), std::nullopt, too_many},
+      {"folders beside a file that fills the limit",
+       {{"Plug.vst3/", ""}, {"Plug.vst3/Contents/", ""}, {"Plug.vst3/Contents/big.bin", "big"}},
+       static_cast<std::uint32_t>(unpack_limit - 4096),
+       "The archive would unpack to 2.1 GB, more than the Hub’s limit of 2 GB"},
+  };
+  for (const auto& [what, entries, big_file_size, message] : cases) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    write_zip(zip, entries);
+    if (big_file_size) declare_entry_size(zip, "Plug.vst3/Contents/big.bin", *big_file_size);
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << what;
+    EXPECT_EQ(status.error().message(), message) << what;
+    EXPECT_TRUE(!fs::exists(target) || fs::is_empty(target)) << what;
+  }
+}
+
+TEST(Archive, EveryFileAndFolderTakesABlockAndFilesWholeBlocks) {
+  constexpr std::uint64_t block = file_system_block, most = std::numeric_limits<std::uint64_t>::max();
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::uint64_t>> entries;
+    std::uint64_t paths, bytes;
+  } cases[] = {
+      {"the target itself", {{"", 0}}, 0, 0},
+      {"a folder or an empty file", {{"a", 0}}, 1, block},
+      {"the folders above", {{"a/b/c", 0}}, 3, 3 * block},
+      {"a byte", {{"a", 1}}, 1, 2 * block},
+      {"a block", {{"a", block}}, 1, 2 * block},
+      {"a block and a byte", {{"a", block + 1}}, 1, 3 * block},
+      {"shared folders once", {{"a/b/c", 0}, {"a/b/d", 0}, {"a/b", 0}, {"a", 0}}, 4, 4 * block},
+      {"the largest size", {{"a", most}}, 1, most},
+  };
+  for (const auto& [what, entries, paths, bytes] : cases) {
+    UnpackTally tally;
+    for (const auto& [path, size] : entries) tally.add(path, size);
+    EXPECT_EQ(tally.paths(), paths) << what;
+    EXPECT_EQ(tally.bytes(), bytes) << what;
+  }
+  EXPECT_TRUE(check_unpacked_paths(unpacked_path_limit));
+  EXPECT_FALSE(check_unpacked_paths(unpacked_path_limit + 1));
 }
 
 TEST(Archive, UnpackedSizeMustStayBelowTheLimitAndLeaveTheMargin) {
@@ -111,10 +189,62 @@ TEST(Archive, EnclosedNames) {
   EXPECT_EQ(enclosed_entry_path("a\\b"), fs::path("a/b"));
   EXPECT_EQ(enclosed_entry_path("a/./b/"), fs::path("a/b"));
   EXPECT_EQ(enclosed_entry_path("a..b/c.."), fs::path("a..b/c.."));
-  for (const char* refused : {"", "/", "./", "a/../b", "\\a", "D:\\x"}) {
+  EXPECT_EQ(enclosed_entry_path("./Plug.vst3/./a"), fs::path("Plug.vst3/a"));
+  for (const char* itself : {"./", ".", "./.", ".\\"}) {
+    EXPECT_EQ(enclosed_entry_path(itself), fs::path()) << itself;
+  }
+  for (const char* refused : {"", "/", "a/../b", "\\a", "D:\\x", "./../x", "./C:x", ".//C:\\x", "./\\a/.."}) {
     EXPECT_EQ(enclosed_entry_path(refused), std::nullopt) << refused;
   }
   EXPECT_EQ(enclosed_entry_path(std::string_view("a\0b", 3)), std::nullopt);
+}
+
+// Every step-th byte random, the others 'a'.
+std::string mixed_bytes(std::size_t size, std::size_t step) {
+  std::mt19937 random(7);
+  std::string bytes(size, 'a');
+  for (std::size_t i = 0; i < size; i += step) bytes[i] = static_cast<char>(random());
+  return bytes;
+}
+
+TEST(Archive, UnpacksEveryMethodTheReaderKnows) {
+  const std::string bytes = mixed_bytes(3 << 20, 3);  // larger than the pieces it is read in
+  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE, ZIP_CM_BZIP2}) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    write_zip(zip, {{"Plug.vst3/big.bin", bytes, 0, method}, {"Plug.vst3/empty.txt", "", 0, method}});
+    ASSERT_TRUE(extract_archive(zip, target)) << method;
+    EXPECT_EQ(read_file(target / "Plug.vst3" / "big.bin"), bytes) << method;
+    EXPECT_EQ(fs::file_size(target / "Plug.vst3" / "empty.txt"), 0u) << method;
+  }
+}
+
+TEST(Archive, ADamagedOrEncryptedEntryIsTheReadersFailure) {
+  struct Case {
+    const char* what;
+    zip_int32_t method;
+    const char* password;
+    unsigned char mask;  // flipped in the entry's data
+    std::size_t at;
+    std::string message;
+  } cases[] = {
+      {"stored, a byte changed", ZIP_CM_STORE, nullptr, 0x01, 1000, "CRC error"},
+      {"deflated, a byte changed", ZIP_CM_DEFLATE, nullptr, 0x01, 1000, "CRC error"},
+      {"deflated, a block of no known type", ZIP_CM_DEFLATE, nullptr, 0x06, 0, "Zlib error: data error"},
+      {"bzip2, a byte changed", ZIP_CM_BZIP2, nullptr, 0x01, 1000, "Compressed data invalid"},
+      {"encrypted", ZIP_CM_DEFLATE, "secret", 0, 0, "No password provided"},
+  };
+  for (const auto& [what, method, password, mask, at, message] : cases) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    ZipEntry entry{"Plug.vst3/a.bin", mixed_bytes(4096, 1), 0, method};  // deflate stores it as it is
+    entry.password = password;
+    write_zip(zip, {entry});
+    if (mask) flip_entry_bits(zip, entry.name, at, mask);
+    Status status = extract_archive(zip, target);
+    ASSERT_FALSE(status) << what;
+    EXPECT_EQ(status.error().message(), message) << what;
+  }
 }
 
 TEST(Archive, NotAnArchiveIsTheReadersFailure) {

@@ -84,6 +84,15 @@ TEST_F(PluginInstall, FindsABundleOneFolderDownPastMacResources) {
             (folders.maker() / "Quellin.vst3").string());
 }
 
+TEST_F(PluginInstall, InstallsAnArchivePackedByBsdtar) {
+  sign_in();
+  change_plugin({{"id", "quellin"}, {"packer", "bsdtar"}});
+  Result<json> answer = install_plugin(services, "quellin");
+  ASSERT_TRUE(answer) << answer.error().message();
+  EXPECT_EQ(scan_installed_versions().at("com.quillonfox.quellin")["formats"]["vst3"],
+            (folders.maker() / "Quellin.vst3").string());
+}
+
 TEST_F(PluginInstall, RecordsThatCannotBeInstalled) {
   struct Case {
     const char* what;

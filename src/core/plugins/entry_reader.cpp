@@ -1,0 +1,101 @@
+#include "plugins/entry_reader.h"
+
+namespace tavi {
+
+HubError reader_error(zip_error_t* error) { return HubError(zip_error_strerror(error)); }
+
+HubError reader_error(int code, int system_code) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_error_set(&error, code, system_code);
+  HubError failure = reader_error(&error);
+  zip_error_fini(&error);
+  return failure;
+}
+
+void EntryReader::InflateEnd::operator()(z_stream* stream) const {
+  inflateEnd(stream);
+  delete stream;
+}
+
+Result<EntryReader> EntryReader::open(zip_t* archive, zip_uint64_t index, EntryBuffers& buffers) {
+  zip_stat_t stat;
+  if (zip_stat_index(archive, index, 0, &stat) != 0) return reader_error(zip_get_error(archive));
+  const bool plain = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_NONE &&
+                     (stat.valid & ZIP_STAT_COMP_METHOD) && (stat.valid & ZIP_STAT_CRC);
+  Method method = Method::library;
+  if (plain && stat.comp_method == ZIP_CM_STORE) method = Method::store;
+  if (plain && stat.comp_method == ZIP_CM_DEFLATE) method = Method::deflate;
+  std::unique_ptr<zip_file_t, EntryCloser> entry(
+      zip_fopen_index(archive, index, method == Method::library ? 0 : ZIP_FL_COMPRESSED));
+  if (!entry) return reader_error(zip_get_error(archive));
+  EntryReader reader(std::move(entry), method, stat.crc, buffers);
+  if (method == Method::deflate) {
+    reader.inflater_.reset(new z_stream{});
+    if (int status = inflateInit2(reader.inflater_.get(), -MAX_WBITS); status != Z_OK) {
+      return reader_error(ZIP_ER_ZLIB, status);
+    }
+  }
+  return reader;
+}
+
+EntryReader::EntryReader(std::unique_ptr<zip_file_t, EntryCloser> entry, Method method, std::uint32_t crc,
+                         EntryBuffers& buffers)
+    : entry_(std::move(entry)), method_(method), expected_crc_(crc), buffers_(&buffers) {}
+
+Result<std::span<const char>> EntryReader::next() {
+  switch (method_) {
+    case Method::store: {
+      Result<std::span<const char>> piece = read_raw();
+      if (!piece) return piece;
+      return checked(*piece);
+    }
+    case Method::deflate:
+      return inflate_next();
+    case Method::library:
+      return read_raw();
+  }
+  return std::span<const char>();
+}
+
+Result<std::span<const char>> EntryReader::read_raw() {
+  const zip_int64_t read = zip_fread(entry_.get(), buffers_->raw.data(), buffers_->raw.size());
+  if (read < 0) return reader_error(zip_file_get_error(entry_.get()));
+  return std::span<const char>(buffers_->raw.data(), static_cast<std::size_t>(read));
+}
+
+Result<std::span<const char>> EntryReader::inflate_next() {
+  z_stream& stream = *inflater_;
+  while (!inflated_) {
+    if (stream.avail_in == 0) {
+      Result<std::span<const char>> raw = read_raw();
+      if (!raw) return raw;
+      if (raw->empty()) break;  // the stream broke off: the CRC-32 tells
+      stream.next_in = reinterpret_cast<Bytef*>(buffers_->raw.data());
+      stream.avail_in = static_cast<uInt>(raw->size());
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffers_->unpacked.data());
+    stream.avail_out = static_cast<uInt>(buffers_->unpacked.size());
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_STREAM_END) {
+      inflated_ = true;
+    } else if (status != Z_OK) {
+      return reader_error(ZIP_ER_ZLIB, status);
+    }
+    const std::size_t produced = buffers_->unpacked.size() - stream.avail_out;
+    if (produced > 0) return checked(std::span<const char>(buffers_->unpacked.data(), produced));
+  }
+  return checked(std::span<const char>());
+}
+
+// Counts the piece into the CRC-32; at the end, compares it with the archive's.
+Result<std::span<const char>> EntryReader::checked(std::span<const char> piece) {
+  if (!piece.empty()) {
+    crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+  } else if (crc_ != expected_crc_) {
+    return reader_error(ZIP_ER_CRC);
+  }
+  return piece;
+}
+
+}  // namespace tavi

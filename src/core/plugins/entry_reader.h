@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace tavi {
+
+// A failure of the zip library, with its own description.
+HubError reader_error(zip_error_t* error);
+HubError reader_error(int code, int system_code = 0);
+
+// The two pieces an entry is read through, raw and unpacked: large, so that the reads and
+// writes of a big entry are few, and kept from one entry to the next.
+struct EntryBuffers {
+  static constexpr std::size_t piece_size = std::size_t(1) << 20;
+  std::vector<char> raw = std::vector<char>(piece_size);
+  std::vector<char> unpacked = std::vector<char>(piece_size);
+};
+
+// The unpacked bytes of one ZIP entry, read in large pieces. A stored or deflated entry
+// is read raw and inflated here, its CRC-32 checked at the end; any other method or an
+// encrypted entry goes through the zip library's own reader.
+class EntryReader {
+public:
+  static Result<EntryReader> open(zip_t* archive, zip_uint64_t index, EntryBuffers& buffers);
+
+  // The next piece of the entry's bytes; empty at its end.
+  Result<std::span<const char>> next();
+
+private:
+  enum class Method { store, deflate, library };
+  struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+  };
+  struct InflateEnd {
+    void operator()(z_stream* stream) const;
+  };
+
+  EntryReader(std::unique_ptr<zip_file_t, EntryCloser> entry, Method method, std::uint32_t crc,
+              EntryBuffers& buffers);
+  Result<std::span<const char>> read_raw();
+  Result<std::span<const char>> inflate_next();
+  Result<std::span<const char>> checked(std::span<const char> piece);
+
+  std::unique_ptr<zip_file_t, EntryCloser> entry_;
+  Method method_;
+  std::uint32_t expected_crc_;
+  uLong crc_ = 0;
+  EntryBuffers* buffers_;
+  std::unique_ptr<z_stream, InflateEnd> inflater_;
+  bool inflated_ = false;
+};
+
+}  // namespace tavi
