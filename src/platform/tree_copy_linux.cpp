@@ -46,13 +46,18 @@ bool kernel_copy_unavailable(int error) {
 }
 
 // The whole file, in the kernel where it can (no bytes through this process), with the
-// target's room taken first where the file system can.
+// target's room taken first where the file system can. Where the kernel's copy ends
+// short of the size it saw, read and write go on to the file's real end: some file
+// systems answer that copy with nothing.
 OsStatus copy_bytes(int source, int target, off_t size) {
   if (size > 0 && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno == ENOSPC) return last_os_error();
-  for (;;) {
+  for (off_t done = 0;;) {
     const ssize_t copied = ::copy_file_range(source, nullptr, target, nullptr, std::size_t(1) << 30, 0);
-    if (copied > 0) continue;
-    if (copied == 0) return Done{};
+    if (copied > 0) {
+      done += copied;
+      continue;
+    }
+    if (copied == 0) return done < size ? read_and_write(source, target) : OsStatus(Done{});
     if (errno == EINTR) continue;
     if (kernel_copy_unavailable(errno)) return read_and_write(source, target);
     return last_os_error();
