@@ -22,6 +22,48 @@ mode_t placed_mode(mode_t source) {
   return source & (S_IRWXU | S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH);
 }
 
+// Copies by read and write, from where the kernel's copy left off.
+OsStatus read_and_write(int source, int target) {
+  constexpr std::size_t buffer_size = std::size_t(1) << 20;
+  const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(buffer_size);
+  for (;;) {
+    const ssize_t got = ::read(source, buffer.get(), buffer_size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return last_os_error();
+    if (got == 0) return Done{};
+    for (ssize_t written = 0; written < got;) {
+      const ssize_t put = ::write(target, buffer.get() + written, static_cast<std::size_t>(got - written));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return last_os_error();
+      written += put;
+    }
+  }
+}
+
+// Whether the kernel's copy is not offered between these files, so read and write serve.
+bool kernel_copy_unavailable(int error) {
+  return error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP;
+}
+
+// The whole file, in the kernel where it can (no bytes through this process), with the
+// target's room taken first where the file system can. Where the kernel's copy ends
+// short of the size it saw, read and write go on to the file's real end: some file
+// systems answer that copy with nothing.
+OsStatus copy_bytes(int source, int target, off_t size) {
+  if (size > 0 && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno == ENOSPC) return last_os_error();
+  for (off_t done = 0;;) {
+    const ssize_t copied = ::copy_file_range(source, nullptr, target, nullptr, std::size_t(1) << 30, 0);
+    if (copied > 0) {
+      done += copied;
+      continue;
+    }
+    if (copied == 0) return done < size ? read_and_write(source, target) : OsStatus(Done{});
+    if (errno == EINTR) continue;
+    if (kernel_copy_unavailable(errno)) return read_and_write(source, target);
+    return last_os_error();
+  }
+}
+
 struct DirClose {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -91,20 +133,12 @@ class TreeCopy {
     UniqueFd target(::openat(target_folder, name.c_str(),
                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (target.get() < 0) return last_os_error();
-    char buffer[64 * 1024];
-    for (;;) {
-      const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return last_os_error();
-      if (got == 0) break;
-      for (ssize_t written = 0; written < got;) {
-        const ssize_t put = ::write(target.get(), buffer + written, static_cast<std::size_t>(got - written));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return last_os_error();
-        written += put;
-      }
+    const struct stat& source_facts = std::get<struct stat>(facts);
+    if (OsStatus copied = copy_bytes(source.get(), target.get(), source_facts.st_size);
+        std::holds_alternative<OsError>(copied)) {
+      return copied;
     }
-    if (::fchmod(target.get(), placed_mode(std::get<struct stat>(facts).st_mode)) != 0) return last_os_error();
+    if (::fchmod(target.get(), placed_mode(source_facts.st_mode)) != 0) return last_os_error();
     return Done{};
   }
 

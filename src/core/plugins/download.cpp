@@ -2,6 +2,7 @@
 
 #include "base/digest.h"
 #include "base/messages.h"
+#include "plugins/hashed_file_writer.h"
 
 #include <cerrno>
 #include <cmath>
@@ -41,23 +42,23 @@ Result<std::string> download_to_file(HttpClient& http, const std::string& addres
                                      const std::filesystem::path& file, const DownloadProgress& progress) {
   int status = 0;
   File out;
+  std::optional<HashedFileWriter> writer;
   std::error_code write_error;
-  Sha256 digest;
   std::uint64_t received = 0;
 
   auto on_status = [&](int final_status) {
     status = final_status;
     if (status != 200) return false;
     out.reset(std::fopen(file.c_str(), "wb"));
-    if (!out) write_error = last_io_error();
-    return !write_error;
-  };
-  auto on_chunk = [&](std::string_view chunk) {
-    digest.update(chunk);
-    if (std::fwrite(chunk.data(), 1, chunk.size(), out.get()) != chunk.size()) {
+    if (!out) {
       write_error = last_io_error();
       return false;
     }
+    writer.emplace(out.get());
+    return true;
+  };
+  auto on_chunk = [&](std::string_view chunk) {
+    if (!writer->add(chunk)) return false;
     received += chunk.size();
     progress(received);
     return true;
@@ -67,10 +68,12 @@ Result<std::string> download_to_file(HttpClient& http, const std::string& addres
   if (end == StreamEnd::no_answer) return offline();
   if (status != 200) return HubError::with_code(messages::download_failed(status), "http-" + std::to_string(status));
   if (write_error) return HubError::from_io(write_error);
+  std::variant<std::error_code, Sha256::Digest> written = writer->finish();
+  if (auto* error = std::get_if<std::error_code>(&written)) return HubError::from_io(*error);
   if (end != StreamEnd::complete) return offline();
   if (std::fflush(out.get()) != 0) return HubError::from_io(last_io_error());
   if (std::fclose(out.release()) != 0) return HubError::from_io(last_io_error());
-  return lower_hex(digest.finish());
+  return lower_hex(std::get<Sha256::Digest>(written));
 }
 
 bool digests_match(std::string_view actual, std::string_view expected) {

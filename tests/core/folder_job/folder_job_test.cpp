@@ -234,6 +234,28 @@ TEST(FolderOps, CopyPlacesOnlyFoldersAndRegularFiles) {
   EXPECT_TRUE(copy_tree(bin / "plugin.so", target)) << "a source that is not a folder";
 }
 
+// Files arrive whole at any size, on the same file system (the kernel's copy) and from
+// another one (read and write), also over a longer file of the same name.
+TEST(FolderOps, CopyCarriesEveryByte) {
+  TempFolder temp;
+  std::string large;
+  for (std::size_t i = 0; i < (std::size_t(3) << 20) + 1; ++i) large += static_cast<char>(i * 7 % 253);
+  const std::string files[][2] = {{"empty", ""}, {"small", "binary"}, {"large", large}};
+  const fs::path other_system = fs::path("/dev/shm") / temp.path().filename();
+  struct Source {
+    const char* what;
+    fs::path folder;
+  } sources[] = {{"the same file system", temp.path() / "src"}, {"another file system", other_system}};
+  for (const auto& [what, folder] : sources) {
+    for (const auto& [name, bytes] : files) write_file(folder / "A.vst3" / name, bytes);
+    const fs::path target = temp.path() / "Tavilab" / "A.vst3";
+    write_file(target / "small", "old and longer");
+    ASSERT_FALSE(copy_tree(folder / "A.vst3", target)) << what;
+    for (const auto& [name, bytes] : files) EXPECT_EQ(read_file(target / name), bytes) << what << ": " << name;
+  }
+  fs::remove_all(other_system);
+}
+
 TEST(FolderOps, FirstErrorEndsTheJob) {
   PluginFolders folders;
   NoElevation elevation;
