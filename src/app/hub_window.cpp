@@ -36,23 +36,9 @@ HubWindow::HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, H
   start.setSourceCode(QString::fromStdString(spec.init_script));
   page->scripts().insert(start);
   setPage(page);
-  connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { on_load_finished(); });
-}
-
-void HubWindow::run_script(const QString& script) {
-  if (page_loaded_) {
-    page()->runJavaScript(script);
-  } else {
-    waiting_scripts_.append(script);
-  }
-}
-
-void HubWindow::on_load_finished() {
-  if (!page_loaded_) {
-    page_loaded_ = true;
-    for (const QString& script : std::exchange(waiting_scripts_, {})) page()->runJavaScript(script);
-  }
-  if (handlers_.page_loaded) handlers_.page_loaded();
+  connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    if (handlers_.page_loaded) handlers_.page_loaded();
+  });
 }
 
 void HubWindow::start_drag() {

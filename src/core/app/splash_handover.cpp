@@ -63,6 +63,10 @@ void SplashHandover::on_splash_loaded() {
   if (page_ready_.load()) on_page_ready();
 }
 
+void SplashHandover::on_main_loaded() {
+  if (main_shown_.load()) host_.evaluate(main_label, std::string(hub_enter_script));
+}
+
 void SplashHandover::on_page_ready() {
   page_ready_.store(true);
   if (start_hidden_.load() || main_shown_.load()) return;

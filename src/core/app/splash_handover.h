@@ -33,6 +33,9 @@ public:
   void splash_step(SplashStep step);
   void on_page_ready();
   void on_splash_loaded();  // the splash page has finished loading
+  // The main page has finished loading. A page that loads once its window has been shown
+  // gets the window's enter script then: the one sent with the show found no page.
+  void on_main_loaded();
   void show_main_window();
   void start_splash_fallback();  // the main window shows 9 s later unless a hand-over began
 

@@ -64,7 +64,7 @@ public:
   virtual void start_drag(std::string_view label) = 0;  // a move of the window with the mouse
   virtual std::optional<bool> is_visible(std::string_view label) = 0;  // nothing: unknown
   virtual void destroy(std::string_view label) = 0;  // at once, without a close request
-  // Not waited for; a script asked for before the page has loaded runs once it has.
+  // Not waited for; runs in the document the window holds at that moment, if any.
   virtual void evaluate(std::string_view label, std::string script) = 0;
   virtual void set_alpha(std::string_view label, std::uint8_t alpha) = 0;  // 255: opaque
   // Fades the window; `then` runs on the UI thread after the last step.
