@@ -41,6 +41,21 @@ HubWindow::HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, H
   });
 }
 
+void HubWindow::put_on_screen(bool activate) {
+  if (testAttribute(Qt::WA_DontShowOnScreen)) {
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+  }
+  setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  show();
+}
+
+void HubWindow::draw_off_screen() {
+  if (on_screen()) return;
+  setAttribute(Qt::WA_DontShowOnScreen, true);
+  show();
+}
+
 void HubWindow::start_drag() {
   if (QWindow* window = windowHandle()) window->startSystemMove();
 }

@@ -22,6 +22,11 @@ public:
 
   const QString& label() const { return label_; }
   void start_drag();
+  // Shown on the screen, activated or not; also a window drawn off the screen.
+  void put_on_screen(bool activate);
+  // Shown for its page, which lays itself out and draws, but not on the screen.
+  void draw_off_screen();
+  bool on_screen() const { return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen); }
   // Runs the script in the document the window holds, not waited for.
   void run_script(const QString& script) { page()->runJavaScript(script); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/runtime.h"
+#include "app/window_fades.h"
 #include "app/window_host.h"
 
 #include <atomic>
@@ -47,10 +48,10 @@ private:
 
   void hand_over_to_main(Seconds delay);
   void reveal_main_window();
-  void show_no_activate(std::string_view label);
 
   WindowHost& host_;
   Runtime& runtime_;
+  WindowFades fades_;
   std::atomic<bool> start_hidden_;
   std::atomic<bool> main_shown_{false};
   std::atomic<bool> handover_started_{false};
