@@ -37,27 +37,43 @@ def white_share(window):
              "info:"], capture_output=True, text=True, check=True).stdout)
 
 
+# Notes the moment the page's "still" goes, which the main window's enter script does.
+NOTE_ENTERING = """(() => {
+  window.__enteredAt = null;
+  new MutationObserver(() => {
+    if (window.__enteredAt === null && !document.body.classList.contains('still'))
+      window.__enteredAt = Date.now();
+  }).observe(document.body, {attributes: true});
+})()"""
+
+
 def hand_over(program, composited):
     with Hub(program) as hub:
-        hub.page("splash.html")
         page = hub.page("index.html")
-        assert wait_for(lambda: shown_sizes(hub) != [], 15), "no window came up"
-        page.wait_until("the page's start", "!document.body.classList.contains('booting')", 15)
-        # "ready" follows at once, and then the splash shows for at least 0.5 s more.
-        time.sleep(0.1)
-        assert hub.has_page("splash.html")
-        under_splash = sorted([MAIN_SIZE, SPLASH_SIZE] if composited else [SPLASH_SIZE])
-        deadline = time.monotonic() + 0.3
-        while time.monotonic() < deadline:
-            assert shown_sizes(hub) == under_splash, shown_sizes(hub)
-
-        assert wait_for(lambda: shown_sizes(hub) == [MAIN_SIZE], 10, step=0.01), shown_sizes(hub)
-        if not composited:
+        page.evaluate(NOTE_ENTERING)
+        assert page.evaluate("document.body.classList.contains('still')")
+        # The windows on the screen, sampled until the main window shows alone; each
+        # sample with the moment it had been taken by.
+        samples = []
+        first_look = None
+        while not samples or samples[-1][1] != [MAIN_SIZE]:
+            assert len(samples) < 2000, samples[-1]
+            sizes = shown_sizes(hub)
+            samples.append((time.time(), sizes))
+            if MAIN_SIZE in sizes and first_look is None and not composited:
+                main = [w for w in visible_windows(hub.process.pid) if window_size(w) == MAIN_SIZE]
+                first_look = white_share(main[0]) if main else None
+        page.wait_until("the main page's enter", "window.__enteredAt !== null", 10)
+        entered = page.evaluate("window.__enteredAt") / 1000
+        # Up to a moment safely before the main window's fade-in began.
+        before = [sizes for taken, sizes in samples if taken < entered - 0.2]
+        assert [SPLASH_SIZE] in before or sorted([MAIN_SIZE, SPLASH_SIZE]) in before, samples
+        if composited:
+            assert sorted([MAIN_SIZE, SPLASH_SIZE]) in before, samples
+        else:
+            assert all(MAIN_SIZE not in sizes for sizes in before), samples
             # Its page is drawn as it appears (the sign-in screen's pictures fill half of it).
-            [window] = visible_windows(hub.process.pid)
-            assert white_share(window) < 0.7, white_share(window)
-        page.wait_until("the main window", "document.visibilityState === 'visible' && "
-                        "!document.body.classList.contains('still')", 10)
+            assert first_look is not None and first_look < 0.7, first_look
         assert not hub.has_page("splash.html")
 
 
