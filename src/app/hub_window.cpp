@@ -36,23 +36,24 @@ HubWindow::HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, H
   start.setSourceCode(QString::fromStdString(spec.init_script));
   page->scripts().insert(start);
   setPage(page);
-  connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { on_load_finished(); });
+  connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    if (handlers_.page_loaded) handlers_.page_loaded();
+  });
 }
 
-void HubWindow::run_script(const QString& script) {
-  if (page_loaded_) {
-    page()->runJavaScript(script);
-  } else {
-    waiting_scripts_.append(script);
+void HubWindow::put_on_screen(bool activate) {
+  if (testAttribute(Qt::WA_DontShowOnScreen)) {
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
   }
+  setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  show();
 }
 
-void HubWindow::on_load_finished() {
-  if (!page_loaded_) {
-    page_loaded_ = true;
-    for (const QString& script : std::exchange(waiting_scripts_, {})) page()->runJavaScript(script);
-  }
-  if (handlers_.page_loaded) handlers_.page_loaded();
+void HubWindow::draw_off_screen() {
+  if (on_screen()) return;
+  setAttribute(Qt::WA_DontShowOnScreen, true);
+  show();
 }
 
 void HubWindow::start_drag() {

@@ -2,7 +2,6 @@
 
 #include "app/window_host.h"
 
-#include <QStringList>
 #include <QWebEngineView>
 
 #include <functional>
@@ -23,9 +22,13 @@ public:
 
   const QString& label() const { return label_; }
   void start_drag();
-  // Runs the script in the page, not waited for. Until the page's first load has finished
-  // there is no document of it to run in: scripts wait for that load, in order.
-  void run_script(const QString& script);
+  // Shown on the screen, activated or not; also a window drawn off the screen.
+  void put_on_screen(bool activate);
+  // Shown for its page, which lays itself out and draws, but not on the screen.
+  void draw_off_screen();
+  bool on_screen() const { return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen); }
+  // Runs the script in the document the window holds, not waited for.
+  void run_script(const QString& script) { page()->runJavaScript(script); }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -33,10 +36,7 @@ protected:
 
 private:
   void centre_on_screen();
-  void on_load_finished();
 
   QString label_;
   Handlers handlers_;
-  bool page_loaded_ = false;
-  QStringList waiting_scripts_;
 };

@@ -4,6 +4,7 @@
 #include "app/hub_app.h"
 #include "asset_scheme.h"
 #include "bridge_script.h"
+#include "compositing.h"
 #include "page_bridge.h"
 
 #include <QApplication>
@@ -94,17 +95,15 @@ bool QtWindowHost::exists(std::string_view label) {
 }
 
 void QtWindowHost::show(std::string_view label) {
-  with_window(label, [](HubWindow& w) {
-    w.setAttribute(Qt::WA_ShowWithoutActivating, false);
-    w.show();
-  });
+  with_window(label, [](HubWindow& w) { w.put_on_screen(true); });
 }
 
 void QtWindowHost::show_without_activation(std::string_view label) {
-  with_window(label, [](HubWindow& w) {
-    w.setAttribute(Qt::WA_ShowWithoutActivating, true);
-    w.show();
-  });
+  with_window(label, [](HubWindow& w) { w.put_on_screen(false); });
+}
+
+void QtWindowHost::draw_off_screen(std::string_view label) {
+  with_window(label, [](HubWindow& w) { w.draw_off_screen(); });
 }
 
 void QtWindowHost::hide(std::string_view label) {
@@ -136,7 +135,7 @@ std::optional<bool> QtWindowHost::is_visible(std::string_view label) {
   return ask<std::optional<bool>>([this, label]() -> std::optional<bool> {
     HubWindow* window = find(label);
     if (!window) return std::nullopt;
-    return window->isVisible();
+    return window->on_screen();
   });
 }
 
@@ -156,6 +155,10 @@ void QtWindowHost::evaluate(std::string_view label, std::string script) {
 
 void QtWindowHost::set_alpha(std::string_view label, std::uint8_t alpha) {
   with_window(label, [alpha](HubWindow& w) { w.setWindowOpacity(alpha / 255.0); });
+}
+
+bool QtWindowHost::can_fade() {
+  return ask<bool>([] { return window_opacity_shows(); });
 }
 
 void QtWindowHost::fade(std::string_view label, tavi::Fade fade, std::function<void()> then) {

@@ -30,6 +30,7 @@ public:
   bool exists(std::string_view label) override;
   void show(std::string_view label) override;
   void show_without_activation(std::string_view label) override;
+  void draw_off_screen(std::string_view label) override;
   void hide(std::string_view label) override;
   void focus(std::string_view label) override;
   void restore(std::string_view label) override;
@@ -39,6 +40,7 @@ public:
   void destroy(std::string_view label) override;
   void evaluate(std::string_view label, std::string script) override;
   void set_alpha(std::string_view label, std::uint8_t alpha) override;
+  bool can_fade() override;
   void fade(std::string_view label, tavi::Fade fade, std::function<void()> then) override;
 
   bool create_tray(const tavi::TrayMenu& menu) override;

@@ -51,16 +51,24 @@ class WebSignInFlows(FlowTest):
         first.process.kill()
         first.process.wait()
 
-        # A first start has no sign-in of its own waiting: the page says so, and takes clicks.
+        # A first start has no sign-in of its own waiting. Its "signinError" comes before the
+        # page has loaded and is dropped; the window shows at once, and once its page has
+        # loaded it takes clicks.
         second, page = self.start(stale_link)
-        self.assertTrue(wait_for(lambda: page.sign_in_error() == OTHER_HUB), page.sign_in_error())
-        self.assertFalse(page.evaluate("document.body.classList.contains('still')"))
+        self.assertTrue(wait_for(lambda: not page.evaluate("document.body.classList.contains('still')")))
+        self.assertEqual(page.screen(), "signin")
+        self.assertIsNone(page.sign_in_error())
         self.assertEqual(self.finish_requests(), [])
+        # The same link after the load: the page says so.
+        self.assertEqual(second.launch(stale_link), 0)
+        self.assertEqual(page.wait_for_event("signinError"), [OTHER_HUB])
+        self.assertTrue(wait_for(lambda: page.sign_in_error() == OTHER_HUB), page.sign_in_error())
 
         # A later launch with that link reaches the service, which knows it is not this hub's.
         _, link = self.browser_sign_in(page)
         self.assertEqual(second.launch(stale_link), 0)
-        self.assertEqual(page.wait_for_event("signinError"), [NOT_THIS_HUB])
+        self.assertTrue(wait_for(lambda: len(page.events("signinError")) == 2))
+        self.assertEqual(page.events("signinError"), [OTHER_HUB, NOT_THIS_HUB])
         self.assertEqual(page.screen(), "signin")
 
         # The sign-in this copy started is still waiting, and its own link finishes it.

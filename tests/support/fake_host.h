@@ -25,6 +25,7 @@ public:
   bool tray_visible = false;
   std::optional<int> exit_code;
   bool refuse_main = false;
+  bool fades_show = true;  // what can_fade answers
   struct PendingFade {
     std::string label;
     Fade fade;
@@ -66,6 +67,7 @@ public:
   void show_without_activation(std::string_view label) override {
     act("show_no_activate", label, [&] { visible.emplace(label); });
   }
+  void draw_off_screen(std::string_view label) override { act("draw_off_screen", label); }
   void hide(std::string_view label) override {
     act("hide", label, [&] { visible.erase(std::string(label)); });
   }
@@ -89,6 +91,7 @@ public:
   void set_alpha(std::string_view label, std::uint8_t alpha) override {
     act("alpha", label, {}, " " + std::to_string(alpha));
   }
+  bool can_fade() override { return fades_show; }
   void fade(std::string_view label, Fade fade, std::function<void()> then) override {
     std::ostringstream text;
     text << " " << fade.seconds << " " << fade.from << "->" << fade.to;

@@ -114,6 +114,7 @@ void HubApp::on_second_instance(const CommandLine& args) {
 
 void HubApp::on_page_loaded(std::string_view label) {
   if (label == splash_label) handover_.on_splash_loaded();
+  if (label == main_label) handover_.on_main_loaded();
 }
 
 bool HubApp::on_window_event(std::string_view label, WindowEvent event) {

@@ -28,7 +28,7 @@ std::string splash_init_script(std::string_view version) {
 }
 
 SplashHandover::SplashHandover(WindowHost& host, Runtime& runtime, bool start_hidden)
-    : host_(host), runtime_(runtime), start_hidden_(start_hidden) {}
+    : host_(host), runtime_(runtime), fades_(host), start_hidden_(start_hidden) {}
 
 void SplashHandover::splash_step(SplashStep step) {
   {
@@ -56,11 +56,16 @@ void SplashHandover::on_splash_loaded() {
   }
   host_.evaluate(splash_label, splash_init_script(identity::version));
   for (SplashStep& step : queued) splash_step(std::move(step));
-  show_no_activate(splash_label);
+  fades_.show_transparent(splash_label);
+  fades_.begin_fade_in(splash_label);
   host_.focus(splash_label);
   host_.evaluate(splash_label, "splashIn()");
   host_.fade(splash_label, fade_in_splash, {});
   if (page_ready_.load()) on_page_ready();
+}
+
+void SplashHandover::on_main_loaded() {
+  if (main_shown_.load()) host_.evaluate(main_label, std::string(hub_enter_script));
 }
 
 void SplashHandover::on_page_ready() {
@@ -73,7 +78,7 @@ void SplashHandover::on_page_ready() {
   if (!splash_loaded_.load()) return;  // the page load starts the hand-over
   if (handover_started_.exchange(true)) return;
   if (host_.exists(main_label)) {
-    show_no_activate(main_label);
+    fades_.show_transparent(main_label);
     host_.focus(splash_label);
   }
   host_.evaluate(splash_label, "splashDone && splashDone()");
@@ -91,7 +96,7 @@ void SplashHandover::hand_over_to_main(Seconds delay) {
     if (main_shown_.exchange(true)) return;  // shown directly meanwhile
     start_hidden_.store(false);
     if (host_.exists(splash_label)) {
-      host_.fade(splash_label, fade_out_splash, [this] { host_.destroy(splash_label); });
+      fades_.fade_out(splash_label, fade_out_splash, [this] { host_.destroy(splash_label); });
     }
     runtime_.after(main_fade_lag, [this] { reveal_main_window(); });
   });
@@ -100,7 +105,8 @@ void SplashHandover::hand_over_to_main(Seconds delay) {
 void SplashHandover::reveal_main_window() {
   if (!host_.exists(main_label)) return;
   std::optional<bool> visible = host_.is_visible(main_label);
-  if (!visible.value_or(false)) show_no_activate(main_label);
+  if (!visible.value_or(false)) fades_.show_transparent(main_label);
+  fades_.begin_fade_in(main_label);
   host_.focus(main_label);
   host_.evaluate(main_label, std::string(hub_enter_script));
   host_.fade(main_label, fade_in_main, {});
@@ -121,11 +127,6 @@ void SplashHandover::start_splash_fallback() {
   runtime_.after(fallback_delay, [this] {
     if (!main_shown_.load() && !handover_started_.load()) show_main_window();
   });
-}
-
-void SplashHandover::show_no_activate(std::string_view label) {
-  host_.set_alpha(label, 0);
-  host_.show_without_activation(label);
 }
 
 }  // namespace tavi

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/runtime.h"
+#include "app/window_fades.h"
 #include "app/window_host.h"
 
 #include <atomic>
@@ -33,6 +34,9 @@ public:
   void splash_step(SplashStep step);
   void on_page_ready();
   void on_splash_loaded();  // the splash page has finished loading
+  // The main page has finished loading. A page that loads once its window has been shown
+  // gets the window's enter script then: the one sent with the show found no page.
+  void on_main_loaded();
   void show_main_window();
   void start_splash_fallback();  // the main window shows 9 s later unless a hand-over began
 
@@ -44,10 +48,10 @@ private:
 
   void hand_over_to_main(Seconds delay);
   void reveal_main_window();
-  void show_no_activate(std::string_view label);
 
   WindowHost& host_;
   Runtime& runtime_;
+  WindowFades fades_;
   std::atomic<bool> start_hidden_;
   std::atomic<bool> main_shown_{false};
   std::atomic<bool> handover_started_{false};

@@ -57,6 +57,9 @@ public:
   virtual bool exists(std::string_view label) = 0;
   virtual void show(std::string_view label) = 0;
   virtual void show_without_activation(std::string_view label) = 0;
+  // Shown for the page, which lays itself out and draws, but not put on the screen; a
+  // later show puts it there.
+  virtual void draw_off_screen(std::string_view label) = 0;
   virtual void hide(std::string_view label) = 0;
   virtual void focus(std::string_view label) = 0;
   virtual void restore(std::string_view label) = 0;  // from minimised
@@ -64,9 +67,12 @@ public:
   virtual void start_drag(std::string_view label) = 0;  // a move of the window with the mouse
   virtual std::optional<bool> is_visible(std::string_view label) = 0;  // nothing: unknown
   virtual void destroy(std::string_view label) = 0;  // at once, without a close request
-  // Not waited for; a script asked for before the page has loaded runs once it has.
+  // Not waited for; runs in the document the window holds at that moment, if any.
   virtual void evaluate(std::string_view label, std::string script) = 0;
   virtual void set_alpha(std::string_view label, std::uint8_t alpha) = 0;  // 255: opaque
+  // Whether a window's opacity shows on the screen now (a windowing system without
+  // compositing shows every window opaque).
+  virtual bool can_fade() = 0;
   // Fades the window; `then` runs on the UI thread after the last step.
   virtual void fade(std::string_view label, Fade fade, std::function<void()> then) = 0;
 
