@@ -1,10 +1,11 @@
 """Prints the time from a start to "ready" of the hub, signed out and signed in, beside a
 bare Qt WebEngine view whose hidden page waits 30 ms by a timer as the hub's page does.
-At a normal start the hub maps its main window when "ready" has come (the hand-over
-starts), the bare view when its timer has run: both are seen as that map on the display.
-Each run has a fresh home; hub and bare view run in pairs, taking turns to go first.
-Prints numbers; never fails on them.
-  start_to_ready.py <tavilab-hub> <bare_view> [pairs]"""
+On a composited display the hub maps its main window when "ready" has come (the
+hand-over starts), the bare view when its timer has run: both are seen as that map. The
+compositor probe stands in for a compositing manager, since without one the hub keeps its
+main window off the screen until its fade-in. Each run has a fresh home; hub and bare
+view run in pairs, taking turns to go first. Prints numbers; never fails on them.
+  start_to_ready.py <tavilab-hub> <bare_view> <compositor_probe> [pairs]"""
 
 import statistics
 import subprocess
@@ -13,6 +14,7 @@ import time
 
 from engine_watch import WindowMaps
 from page_homes import LocalService, service_home
+from hub_process import stand_in_compositor
 
 WINDOW = (1040, 680)
 
@@ -46,9 +48,9 @@ def report(name, hub, bare):
           f"(medians of {len(hub)} pairs; hub {min(hub) * 1000:.0f} to {max(hub) * 1000:.0f} ms)")
 
 
-def main(program, bare_view, pairs=5):
+def main(program, bare_view, compositor_probe, pairs=5):
     print("start to \"ready\" (the window mapped), hub beside a bare Qt WebEngine view")
-    with LocalService() as service, WindowMaps() as maps:
+    with stand_in_compositor(compositor_probe), LocalService() as service, WindowMaps() as maps:
         for signed_in in (False, True):
             hub, bare = [], []
             for turn in range(pairs):
@@ -62,4 +64,4 @@ def main(program, bare_view, pairs=5):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], *(int(a) for a in sys.argv[3:]))
+    main(sys.argv[1], sys.argv[2], sys.argv[3], *(int(a) for a in sys.argv[4:]))

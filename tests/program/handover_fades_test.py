@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from hub_process import visible_windows, wait_for
+from hub_process import stand_in_compositor, visible_windows, wait_for
 from hubdriver import Hub
 
 MAIN_SIZE = (1040, 680)
@@ -79,13 +79,8 @@ def hand_over(program, composited):
 
 def main(program, compositor_probe):
     hand_over(program, composited=False)
-    with subprocess.Popen([compositor_probe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                          text=True) as probe:
-        assert probe.stdout.readline().strip() == "owner"
-        try:
-            hand_over(program, composited=True)
-        finally:
-            probe.stdin.close()
+    with stand_in_compositor(compositor_probe):
+        hand_over(program, composited=True)
     print("hand-over fades: passed")
 
 

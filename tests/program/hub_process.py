@@ -1,4 +1,5 @@
 """Starts the real program in a private home for a test, and looks at its windows."""
+import contextlib
 import os
 import pathlib
 import subprocess
@@ -77,3 +78,16 @@ def same_pixels(argb, other):
         return alpha == b >> 24 and all(
             abs((a >> shift & 0xff) - (b >> shift & 0xff)) * alpha <= 255 for shift in (0, 8, 16))
     return len(argb) == len(other) and all(close(a, b) for a, b in zip(argb, other))
+
+
+@contextlib.contextmanager
+def stand_in_compositor(probe):
+    """While the block runs, the compositor probe owns the display's _NET_WM_CM_S<n>
+    selection, so the program takes the display for a composited one."""
+    with subprocess.Popen([probe], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as process:
+        if process.stdout.readline().strip() != "owner":
+            raise AssertionError("the compositor probe got no hold of the selection")
+        try:
+            yield
+        finally:
+            process.stdin.close()
