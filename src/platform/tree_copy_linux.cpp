@@ -25,7 +25,7 @@ mode_t placed_mode(mode_t source) {
 // Copies by read and write, from where the kernel's copy left off.
 OsStatus read_and_write(int source, int target) {
   constexpr std::size_t buffer_size = std::size_t(1) << 20;
-  const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(buffer_size);
+  const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(buffer_size);
   for (;;) {
     const ssize_t got = ::read(source, buffer.get(), buffer_size);
     if (got < 0 && errno == EINTR) continue;

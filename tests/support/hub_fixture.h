@@ -15,6 +15,9 @@
 
 namespace tavi::testing_fakes {
 
+// The script the main page enters by, as the hub sends it when the main window shows.
+inline constexpr const char* hub_enter = "window.hubEnter && hubEnter(false)";
+
 class TemporaryFolder {
 public:
   TemporaryFolder() {

@@ -3,6 +3,7 @@
 // Writes ZIP archives for the tests, through libzip.
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 
@@ -82,8 +83,8 @@ public:
     for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes_.at(at + i));
     return value;
   }
-  void put(std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes_.at(at + i) = static_cast<char>(value >> (8 * i));
+  void put(std::size_t at, std::uint32_t value, int width = 4) {
+    for (int i = 0; i < width; ++i) bytes_.at(at + i) = static_cast<char>(value >> (8 * i));
   }
   char& at(std::size_t offset) { return bytes_.at(offset); }
 
@@ -108,6 +109,39 @@ inline void flip_entry_bits(const std::filesystem::path& file, const std::string
   ZipBytes zip(file);
   for (std::size_t record : zip.central_records(name)) {
     zip.at(zip.data_start(zip.local_header(record)) + at) ^= static_cast<char>(mask);
+  }
+}
+
+// An archive of one entry that zlib deflated with fixed codes, as it codes a short last
+// block: stored by libzip, then declared deflated, with the bytes' CRC-32 and size.
+inline void write_fixed_codes_zip(const std::filesystem::path& file, const std::string& name,
+                                  const std::string& bytes) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_FIXED) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string deflated(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  stream.avail_out = static_cast<uInt>(deflated.size());
+  const int status = deflate(&stream, Z_FINISH);
+  deflated.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) throw std::runtime_error("deflate failed");
+
+  write_zip(file, {{name, deflated, 0, ZIP_CM_STORE}});
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  ZipBytes zip(file);
+  for (std::size_t record : zip.central_records(name)) {
+    const std::size_t local = zip.local_header(record);
+    zip.put(record + 10, Z_DEFLATED, 2);
+    zip.put(local + 8, Z_DEFLATED, 2);
+    zip.put(record + 16, crc);
+    zip.put(local + 14, crc);
+    zip.put(record + 24, static_cast<std::uint32_t>(bytes.size()));
+    zip.put(local + 22, static_cast<std::uint32_t>(bytes.size()));
   }
 }
 

@@ -67,7 +67,8 @@ Result<std::span<const char>> EntryReader::read_raw() {
 Result<std::span<const char>> EntryReader::inflate_next() {
   z_stream& stream = *inflater_;
   while (!inflated_) {
-    if (stream.avail_in == 0) {
+    // Output held back when the last piece filled comes before more data.
+    if (stream.avail_in == 0 && !output_held_) {
       Result<std::span<const char>> raw = read_raw();
       if (!raw) return raw;
       if (raw->empty()) break;  // the stream broke off: the CRC-32 tells
@@ -79,9 +80,10 @@ Result<std::span<const char>> EntryReader::inflate_next() {
     const int status = inflate(&stream, Z_NO_FLUSH);
     if (status == Z_STREAM_END) {
       inflated_ = true;
-    } else if (status != Z_OK) {
+    } else if (status != Z_OK && status != Z_BUF_ERROR) {  // Z_BUF_ERROR: nothing was held
       return reader_error(ZIP_ER_ZLIB, status);
     }
+    output_held_ = stream.avail_out == 0;
     const std::size_t produced = buffers_->unpacked.size() - stream.avail_out;
     if (produced > 0) return checked(std::span<const char>(buffers_->unpacked.data(), produced));
   }

@@ -57,6 +57,7 @@ private:
   EntryBuffers* buffers_;
   std::unique_ptr<z_stream, InflateEnd> inflater_;
   bool inflated_ = false;
+  bool output_held_ = false;  // the last piece filled up: the inflater may hold more
 };
 
 }  // namespace tavi

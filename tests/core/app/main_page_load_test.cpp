@@ -5,9 +5,8 @@
 namespace tavi {
 namespace {
 
+using testing_fakes::hub_enter;
 using testing_fakes::HubFixture;
-
-constexpr const char* hub_enter = "window.hubEnter && hubEnter(false)";
 
 struct LoadCase {
   const char* name;

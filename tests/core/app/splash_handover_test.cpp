@@ -7,11 +7,11 @@
 namespace tavi {
 namespace {
 
+using testing_fakes::hub_enter;
 using testing_fakes::HubFixture;
 
 constexpr const char* init_script =
     R"(splashInit({"arch":"Windows","build":"","version":"1.1.5"}))";
-constexpr const char* hub_enter = "window.hubEnter && hubEnter(false)";
 
 class HandoverTest : public HubFixture {
 protected:

@@ -5,9 +5,8 @@
 namespace tavi {
 namespace {
 
+using testing_fakes::hub_enter;
 using testing_fakes::HubFixture;
-
-constexpr const char* hub_enter = "window.hubEnter && hubEnter(false)";
 
 // A windowing system that shows every window opaque: a window shown transparent is
 // drawn off the screen until its fade-in begins, and a fade-out hides it at its end.

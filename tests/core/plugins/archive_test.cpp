@@ -1,5 +1,6 @@
 #include "plugin_fixture.h"
 #include "plugins/archive.h"
+#include "plugins/entry_reader.h"
 #include "plugins/unpack_budget.h"
 #include "plugins/unpacked_bundle.h"
 #include "zip_fixture.h"
@@ -216,6 +217,22 @@ TEST(Archive, UnpacksEveryMethodTheReaderKnows) {
     ASSERT_TRUE(extract_archive(zip, target)) << method;
     EXPECT_EQ(read_file(target / "Plug.vst3" / "big.bin"), bytes) << method;
     EXPECT_EQ(fs::file_size(target / "Plug.vst3" / "empty.txt"), 0u) << method;
+  }
+}
+
+// The inflater may take in the last of an entry's data while the piece it fills is full,
+// holding output back; with fixed codes that happens at some last bytes of a piece's size.
+TEST(Archive, UnpacksADeflatedEntryWhoseDataEndsAsAPieceFills) {
+  std::mt19937 random(11);
+  std::string bytes = mixed_bytes(EntryBuffers::piece_size + 1, 3);
+  for (int variant = 0; variant < 16; ++variant) {
+    for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    write_fixed_codes_zip(zip, "Plug.vst3/a.bin", bytes);
+    Status status = extract_archive(zip, target);
+    ASSERT_TRUE(status) << "variant " << variant << ": " << status.error().message();
+    EXPECT_EQ(read_file(target / "Plug.vst3" / "a.bin"), bytes) << "variant " << variant;
   }
 }
 

@@ -1,27 +1,23 @@
 #include "plugins/hashed_file_writer.h"
 
-#include "local_service.h"
+#include "plugin_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace tavi {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::read_file;
+using testing::TempFolder;
 
 // Bytes of every value, in pieces of sizes that straddle the writer's blocks.
 TEST(HashedFileWriter, WritesAndHashesExactlyTheBytesAdded) {
   std::string bytes;
   for (std::size_t i = 0; i < (std::size_t(9) << 20) + 77; ++i) bytes += static_cast<char>(i * 131 % 251);
   for (std::size_t piece : {std::size_t(1), std::size_t(16384) + 3, bytes.size()}) {
-    testing::TemporaryFolder folder;
+    TempFolder folder;
     const auto path = folder.path() / "archive";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
