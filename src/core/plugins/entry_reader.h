@@ -15,7 +15,10 @@ namespace tavi {
 
 // A failure of the zip library, with its own description.
 HubError reader_error(zip_error_t* error);
-HubError reader_error(int code, int system_code = 0);
+// A code alone takes the system's reason from errno where the code has one, as the zip
+// library left it.
+HubError reader_error(int code);
+HubError reader_error(int code, int system_code);
 
 // The two pieces an entry is read through, raw and unpacked: large, so that the reads and
 // writes of a big entry are few, and kept from one entry to the next.
