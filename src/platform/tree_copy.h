@@ -15,4 +15,8 @@ namespace tavi::platform {
 // what was copied before it stays.
 OsStatus copy_tree(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// Renames a file or folder to a path on the same volume where nothing is; never copies,
+// so a move to another volume is an error.
+OsStatus move_within_volume(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace tavi::platform

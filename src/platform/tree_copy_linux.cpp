@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,13 @@ OsStatus copy_tree(const std::filesystem::path& source, const std::filesystem::p
   UniqueFd target_folder(::open(target.c_str(), folder_flags));
   if (target_folder.get() < 0) return last_os_error();
   return copy.copy_folder(std::move(source_folder), std::get<struct stat>(facts), std::move(target_folder));
+}
+
+// A file system that cannot refuse to replace (EINVAL) gets a plain rename.
+OsStatus move_within_volume(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Done{};
+  if (errno != EINVAL || ::rename(from.c_str(), to.c_str()) != 0) return last_os_error();
+  return Done{};
 }
 
 }  // namespace tavi::platform

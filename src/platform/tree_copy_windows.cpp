@@ -28,4 +28,11 @@ OsStatus copy_tree(const std::filesystem::path& source, const std::filesystem::p
   return Done{};
 }
 
+// No MOVEFILE_REPLACE_EXISTING and no MOVEFILE_COPY_ALLOWED: onto nothing, and only on
+// one volume.
+OsStatus move_within_volume(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), 0)) return last_os_error();
+  return Done{};
+}
+
 }  // namespace tavi::platform

@@ -33,6 +33,7 @@ class Broker(socketserver.UnixStreamServer):
     def __init__(self, folder):
         self.path = str(folder / "elevation.sock")
         self.requests = []
+        self.makers_folder_seen = []  # what the maker's folder held as each request came
         self.failures = []
         self.decline = False
         super().__init__(self.path, BrokerRequest)
@@ -52,6 +53,7 @@ class BrokerRequest(socketserver.StreamRequestHandler):
         try:
             args = json.loads(self.rfile.readline())
             broker.requests.append(args)
+            broker.makers_folder_seen.append(sorted(os.listdir(MAKER)) if MAKER.exists() else None)
             if broker.decline:
                 self.wfile.write(b"refused\n")
                 return
@@ -117,6 +119,18 @@ class UnprivilegedElevation(unittest.TestCase):
                          {"remove": [str(stray)], "copy": [str(source), str(at_target)]})
         self.assertFalse(stray.exists())
         self.assertEqual(bundle_version(at_target), "2.0")
+
+    def test_a_refused_removal_leaves_no_staging_copy_for_the_elevated_one(self):
+        # The maker's folder is the user's, so the copy beside the target succeeds; the
+        # other copy in the VST3 folder is root's and its removal is refused.
+        give_to(NOBODY, MAKER)
+        stray = write_bundle(VST3 / "Pelmar.vst3", "Pelmar", "1.0")
+        answer = self.probe("place", str(self.unpacked("Pelmar", "2.0")), "com.quillonfox.pelmar")
+        self.assertEqual(answer, {"ok": True})
+        self.assertEqual(self.broker.makers_folder_seen, [[]])
+        self.assertFalse(stray.exists())
+        self.assertEqual(sorted(os.listdir(MAKER)), ["Pelmar.vst3"])
+        self.assertEqual(bundle_version(MAKER / "Pelmar.vst3"), "2.0")
 
     def test_a_declined_prompt_is_the_elevation_failure(self):
         self.broker.decline = True

@@ -33,5 +33,19 @@ TEST(TreeCopy, RefusesLinks) {
   EXPECT_EQ(GetFileAttributesW((folder / "to" / "link").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A placement's last step: a whole folder renamed into a free name beside it, never onto
+// what is there.
+TEST(TreeCopy, MovesAFolderWithinItsVolume) {
+  testing::TempFolder folder;
+  testing::write_file(folder / "staging" / "Contents" / "plugin.vst3", "new");
+  testing::write_file(folder / "taken" / "plugin.vst3", "old");
+  EXPECT_TRUE(std::holds_alternative<OsError>(move_within_volume(folder / "staging", folder / "taken")));
+  EXPECT_EQ(testing::read_file(folder / "taken" / "plugin.vst3"), "old");
+  testing::expect_done(move_within_volume(folder / "staging", folder / "A.vst3"));
+  EXPECT_EQ(testing::read_file(folder / "A.vst3" / "Contents" / "plugin.vst3"), "new");
+  EXPECT_EQ(GetFileAttributesW((folder / "staging").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(std::holds_alternative<OsError>(move_within_volume(folder / "missing", folder / "B.vst3")));
+}
+
 }  // namespace
 }  // namespace tavi::platform

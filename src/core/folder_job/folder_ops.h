@@ -15,8 +15,11 @@ std::error_code remove_path(const std::filesystem::path& path);
 // error; what was copied stays.
 std::error_code copy_tree(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// Removes each path in order, then replaces the copy's target with its source.
-// Gives the first error; the steps before it stay done.
+// With a copy: copies the source into a staging folder beside the target, and only once
+// that copy is whole removes each path in order and puts it in the target's place; on an
+// error before that the staging folder goes and nothing else has changed. Staging
+// folders that killed runs left beside the target go first. Without a copy: removes each
+// path in order. Gives the first error; removals before it stay done.
 std::error_code run_folder_job(const Job& job);
 
 }  // namespace tavi

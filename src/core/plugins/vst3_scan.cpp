@@ -1,5 +1,6 @@
 #include "plugins/vst3_scan.h"
 
+#include "folder_job/staging_folder.h"
 #include "folders.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/module_info.h"
@@ -48,9 +49,10 @@ void scan_vst3_bundles(const fs::path& folder, std::uint32_t depth, std::vector<
   fs::directory_iterator entries(folder, error);
   for (auto end = fs::directory_iterator(); !error && entries != end; entries.increment(error)) {
     const fs::path path = folder / entries->path().filename();
+    const std::string name = path.filename().string();
     std::error_code status_error;
-    if (!fs::is_directory(path, status_error)) continue;
-    if (has_vst3_extension(path.filename().string())) {
+    if (is_staging_folder_name(name) || !fs::is_directory(path, status_error)) continue;
+    if (has_vst3_extension(name)) {
       if (auto bundle = read_bundle(path)) out.push_back(std::move(*bundle));
     } else if (depth < deepest_searched_level) {
       scan_vst3_bundles(path, depth + 1, out);

@@ -25,7 +25,8 @@ struct InstalledBundle {
 // Whether a folder name has the extension "vst3", ASCII letters in any case.
 bool has_vst3_extension(std::string_view name);
 
-// Appends the maker's bundles below the folder; sub-folders are entered down to depth 3.
+// Appends the maker's bundles below the folder; sub-folders are entered down to depth 3,
+// staging folders of a placement never.
 void scan_vst3_bundles(const std::filesystem::path& folder, std::uint32_t depth,
                        std::vector<InstalledBundle>& out);
 std::vector<InstalledBundle> installed_bundles();

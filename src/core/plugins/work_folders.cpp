@@ -1,9 +1,7 @@
 #include "plugins/work_folders.h"
 
-#include "base/digest.h"
+#include "base/random_name.h"
 #include "folders.h"
-
-#include <cstdio>
 
 namespace tavi {
 namespace fs = std::filesystem;
@@ -11,17 +9,11 @@ namespace fs = std::filesystem;
 bool is_work_folder_name(std::string_view name) {
   if (name == update_folder_name) return true;
   if (!name.starts_with(work_folder_prefix)) return false;
-  const std::string_view digits = name.substr(work_folder_prefix.size());
-  return digits.size() == 16 && digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  return is_random_name_digits(name.substr(work_folder_prefix.size()));
 }
 
 fs::path new_work_folder_path() {
-  const std::string random = secure_random_bytes(8);
-  std::uint64_t number = 0;
-  for (unsigned char byte : random) number = number << 8 | byte;
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
-  return platform::temporary_folder() / (std::string(work_folder_prefix) + digits);
+  return platform::temporary_folder() / (std::string(work_folder_prefix) + random_name_digits());
 }
 
 std::vector<fs::path> left_work_folders(const fs::path& temp_folder) {

@@ -3,6 +3,7 @@
 #include "folder_job/folder_job.h"
 #include "folder_job/folder_job_apply.h"
 #include "folder_job/folder_job_checks.h"
+#include "folder_job/folder_job_entry.h"
 #include "folder_job/folder_ops.h"
 #include "json_depth.h"
 #include "plugin_fixture.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <map>
 
 namespace tavi {
 namespace {
@@ -263,7 +265,85 @@ TEST(FolderOps, FirstErrorEndsTheJob) {
   Status status = apply_folder_job(Job{{}, Job::Copy{folders.temp() / "missing", kept}}, elevation);
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error(), HubError("Couldn’t change the plug-ins folder: No such file or directory (os error 2)"));
-  EXPECT_FALSE(fs::exists(kept / "Contents")) << "the old target goes before the copy";
+  EXPECT_EQ(read_file(kept / "Contents" / "Resources" / "moduleinfo.json"), "{}") << "the old target stays";
+}
+
+// Every file and folder below the root with its bytes: what a host application and the
+// scan would meet there.
+std::map<std::string, std::string> tree_of(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    tree[name] = entry.is_directory() ? "folder" : "file " + read_file(entry.path());
+  }
+  return tree;
+}
+
+// A copy that fails halfway leaves the VST3 folder as it was: no part of the new copy
+// and every old copy in place, run here or by the elevated copy.
+TEST(Placement, ACopyThatFailsChangesNothing) {
+  struct Case {
+    const char* what;
+    void (*before)(const PluginFolders&);
+  } cases[] = {
+      {"a fresh install", [](const PluginFolders& folders) {
+         write_bundle(folders.maker() / "Brintle.vst3", module_info_json("Brintle 35", "1.0"));
+       }},
+      {"an update over an older copy", [](const PluginFolders& folders) {
+         write_bundle(folders.maker() / "Vantor.vst3", module_info_json("Vantor", "9.0.0"));
+       }},
+      {"an update with another copy elsewhere", [](const PluginFolders& folders) {
+         write_bundle(folders.maker() / "Vantor.vst3", module_info_json("Vantor", "9.0.0"));
+         write_bundle(folders.vst3() / "Vantor old.vst3", module_info_json("Vantor", "8.2"));
+       }},
+  };
+  enum class Run { direct, elevated };
+  for (const auto& [what, before] : cases) {
+    for (Run run : {Run::direct, Run::elevated}) {
+      const std::string label = std::string(what) + (run == Run::direct ? ", direct" : ", elevated");
+      PluginFolders folders;
+      before(folders);
+      const fs::path unpacked = write_bundle(folders.temp() / "tavi-hub-0123456789abcdef" / "vst3" / "Vantor.vst3",
+                                             module_info_json("Vantor", "9.1.0"));
+      for (int i = 0; i < 20; ++i) write_file(unpacked / "Contents" / "Resources" / std::to_string(i), "new");
+      ASSERT_EQ(::mkfifo((unpacked / "Contents" / "Resources" / "pipe").c_str(), 0644), 0);
+      const auto tree = tree_of(folders.vst3());
+      const InstalledMap listed = scan_installed_versions();
+
+      if (run == Run::direct) {
+        NoElevation elevation;
+        EXPECT_FALSE(place_bundle(unpacked, "com.quillonfox.vantor", elevation)) << label;
+      } else {
+        std::vector<fs::path> others;
+        for (const InstalledBundle& bundle : installed_bundles()) {
+          if (bundle.bundle_id == "com.quillonfox.vantor" && bundle.path != folders.maker() / "Vantor.vst3") {
+            others.push_back(bundle.path);
+          }
+        }
+        const Job job{others, Job::Copy{unpacked, folders.maker() / "Vantor.vst3"}};
+        EXPECT_EQ(run_elevated_job(*job_text(job)), job_exit::step_failed) << label;
+      }
+      EXPECT_EQ(tree_of(folders.vst3()), tree) << label;
+      EXPECT_EQ(scan_installed_versions(), listed) << label;
+    }
+  }
+}
+
+// What a run that was killed while it copied left in the maker's folder is no bundle,
+// and the next placement there takes it away.
+TEST(Placement, AStagingFolderLeftBehindIsNeverListedAndGoesAtTheNextInstall) {
+  PluginFolders folders;
+  NoElevation elevation;
+  const fs::path left = folders.maker() / ".tavi-hub-placing-0123456789abcdef";
+  write_bundle(left / "Vantor.vst3", module_info_json("Vantor", "9.1.0"));
+  write_bundle(left / "Contents" / "Vantor.vst3", module_info_json("Vantor", "9.1.0"));
+  write_file(left / "Contents" / "Resources" / "moduleinfo.json", module_info_json("Vantor", "9.1.0"));
+  EXPECT_EQ(installed_bundles().size(), 0u);
+
+  const fs::path unpacked = write_bundle(folders.temp() / "tavi-hub-0123456789abcdef" / "vst3" / "Pelmar.vst3",
+                                         module_info_json("Pelmar", "2.0"));
+  ASSERT_TRUE(place_bundle(unpacked, "com.quillonfox.pelmar", elevation));
+  EXPECT_EQ(tree_of(folders.maker()), tree_of(unpacked.parent_path()));
 }
 
 TEST(Placement, ReplacesEveryOtherCopyOfTheProduct) {
