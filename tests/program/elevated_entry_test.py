@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 from pkexec_fixture import MAKER, NOBODY, VST3, DefaultVst3Folder, give_to, pkexec_environment, run_in_private_mounts
-from vst3_fixture import job_text, write_bundle
+from vst3_fixture import bundle_version, job_text, write_bundle
 
 run_in_private_mounts()
 PROGRAM = sys.argv.pop(1)
@@ -113,12 +113,15 @@ class ElevatedEntry(unittest.TestCase):
         self.assertFalse(old.exists())
         self.assertTrue((target / "Contents" / "Resources" / "moduleinfo.json").is_file())
 
-    def test_a_failed_step_gives_1_and_keeps_the_steps_before(self):
+    def test_a_copy_that_fails_gives_1_and_changes_nothing(self):
         old = write_bundle(VST3 / "Pelmar.vst3", "Pelmar", "1.0")
+        at_target = write_bundle(MAKER / "Pelmar.vst3", "Pelmar", "1.1")
         unpacked = self.unpacked("Pelmar", "2.0")
         (unpacked / "dangling").symlink_to(self.temp / "nothing-here")
-        self.assertEqual(self.run_job(job_text([old], (unpacked, MAKER / "Pelmar.vst3"))), 1)
-        self.assertFalse(old.exists())
+        self.assertEqual(self.run_job(job_text([old], (unpacked, at_target))), 1)
+        self.assertEqual(bundle_version(old), "1.0")
+        self.assertEqual(bundle_version(at_target), "1.1")
+        self.assertEqual(sorted(os.listdir(MAKER)), ["Pelmar.vst3"])
 
     def test_what_the_copy_places(self):
         unpacked = self.unpacked("Pelmar", "2.0")
