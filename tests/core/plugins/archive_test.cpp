@@ -56,6 +56,8 @@ TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
       {"backslashes", {"..\\evil.txt", "x"}, "The archive entry ..\\evil.txt leads outside its folder"},
       {"drive", {"C:evil.txt", "x"}, "The archive entry C:evil.txt leads outside its folder"},
       {"link", {"Plug.vst3/link", "/etc/passwd", S_IFLNK | 0777}, "The archive entry Plug.vst3/link is a link"},
+      {"a file in the folder's own place", {".", "x"}, "The archive entry . leads outside its folder"},
+      {"a file in the folder's own place, ./.", {"./.", "x"}, "The archive entry ./. leads outside its folder"},
   };
   for (const auto& [what, entry, message] : cases) {
     const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "box" / "vst3";
@@ -66,6 +68,7 @@ TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
     EXPECT_FALSE(fs::exists(temp.path() / "box" / "evil.txt")) << what;
     EXPECT_FALSE(fs::exists(temp.path() / "evil.txt")) << what;
     EXPECT_FALSE(fs::is_symlink(target / "Plug.vst3" / "link")) << what;
+    EXPECT_FALSE(fs::exists(target)) << what;  // refused before anything is written
   }
 }
 
