@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -232,10 +238,64 @@ TEST(Archive, UnpacksADeflatedEntryWhoseDataEndsAsAPieceFills) {
     for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
     TempFolder temp;
     const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
-    write_fixed_codes_zip(zip, "Plug.vst3/a.bin", bytes);
+    write_deflated_zip(zip, "Plug.vst3/a.bin", raw_deflate(bytes, Z_FIXED), bytes);
     Status status = extract_archive(zip, target);
     ASSERT_TRUE(status) << "variant " << variant << ": " << status.error().message();
     EXPECT_EQ(read_file(target / "Plug.vst3" / "a.bin"), bytes) << "variant " << variant;
+  }
+}
+
+// Ends the test program when an unpack does not end: a reader that misses the end of a
+// deflate stream loops without one, and ctest would wait for its time-out.
+class UnpackDeadline {
+public:
+  UnpackDeadline(const char* what, unsigned seconds) {
+    std::snprintf(message_, sizeof message_, "The unpack did not end within %u s: %s\n", seconds, what);
+    std::signal(SIGALRM, &expired);
+    ::alarm(seconds);
+  }
+  ~UnpackDeadline() { ::alarm(0); }
+  UnpackDeadline(const UnpackDeadline&) = delete;
+  UnpackDeadline& operator=(const UnpackDeadline&) = delete;
+
+private:
+  static void expired(int) {
+    if (::write(STDERR_FILENO, message_, std::strlen(message_)) < 0) std::_Exit(2);
+    std::_Exit(1);
+  }
+  static inline char message_[256] = "";
+};
+
+// A deflated entry ends where its deflate stream ends: bytes after it, a second stream
+// too, are not the entry's, and its CRC-32 then decides.
+TEST(Archive, ADeflatedEntryEndsWhereItsStreamEnds) {
+  const std::string first = mixed_bytes(5000, 3), second = mixed_bytes(3000, 2);
+  struct Case {
+    const char* what;
+    std::string data;      // the entry's compressed bytes
+    std::string declared;  // the bytes whose CRC-32 and size the archive gives
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"bytes after the stream", raw_deflate(first) + "not deflate data", first, std::nullopt},
+      {"a second stream, the first one's CRC-32", raw_deflate(first) + raw_deflate(second), first, std::nullopt},
+      {"a second stream, the CRC-32 of both", raw_deflate(first) + raw_deflate(second), first + second, "CRC error"},
+  };
+  for (const auto& [what, data, declared, refusal] : cases) {
+    TempFolder temp;
+    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
+    write_deflated_zip(zip, "Plug.vst3/a.bin", data, declared);
+    Status status = success();
+    {
+      UnpackDeadline deadline(what, 10);
+      status = extract_archive(zip, target);
+    }
+    if (refusal) {
+      ASSERT_FALSE(status) << what;
+      EXPECT_EQ(status.error().message(), *refusal) << what;
+    } else {
+      ASSERT_TRUE(status) << what << ": " << status.error().message();
+      EXPECT_EQ(read_file(target / "Plug.vst3" / "a.bin"), first) << what;
+    }
   }
 }
 
