@@ -1,8 +1,8 @@
 #include "install_benchmark.h"
 
+#include "archive/archive.h"
 #include "folder_job/folder_ops.h"
 #include "plugin_bench.h"
-#include "plugins/archive.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/download.h"
 #include "plugins/library.h"

@@ -1,8 +1,10 @@
-#include "plugins/archive.h"
+#include "archive/archive.h"
 
+#include "archive/entry_buffers.h"
+#include "archive/entry_reader.h"
+#include "archive/reader_error.h"
+#include "archive/unpack_budget.h"
 #include "base/messages.h"
-#include "plugins/entry_reader.h"
-#include "plugins/unpack_budget.h"
 
 #include <zip.h>
 
