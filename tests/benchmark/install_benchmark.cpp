@@ -48,31 +48,6 @@ struct ProcessorTime {
   }
 };
 
-std::string shell_word(const fs::path& path) { return "'" + path.string() + "'"; }
-
-double timed_command(const std::string& command) {
-  auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) std::cerr << "failed: " << command << "\n";
-  return seconds_since(start);
-}
-
-template <typename Step>
-double timed(Step&& step) {
-  auto start = Clock::now();
-  step();
-  return seconds_since(start);
-}
-
-void require(const tavi::Status& status, const char* what) {
-  if (!status) throw std::runtime_error(std::string(what) + ": " + status.error().message());
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // One run's seconds, phase by phase.
 struct Run {
   double curl = 0, openssl = 0, bsdtar = 0, cp = 0, rm = 0;  // the tools

@@ -12,9 +12,10 @@
 
 namespace tavi {
 
-// The unpacked bytes of one ZIP entry, read in large pieces. A stored or deflated entry
-// is read raw and inflated here, its CRC-32 checked at the end; any other method or an
-// encrypted entry goes through the zip library's own reader.
+// The unpacked bytes of one ZIP entry, read in large pieces. A deflated entry is read raw
+// and inflated here, its CRC-32 checked at the end. Any other goes through the zip
+// library's own reader, which checks a stored entry's CRC-32 itself and refuses an
+// encrypted one.
 class EntryReader {
 public:
   static Result<EntryReader> open(zip_t* archive, zip_uint64_t index, EntryBuffers& buffers);
@@ -23,7 +24,7 @@ public:
   Result<std::span<const char>> next();
 
 private:
-  enum class Method { store, deflate, library };
+  enum class Method { deflate, library };
   struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
   };
