@@ -1,8 +1,8 @@
 #include "install_benchmark.h"
 
+#include "archive/archive.h"
 #include "folder_job/folder_ops.h"
 #include "plugin_bench.h"
-#include "plugins/archive.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/download.h"
 #include "plugins/library.h"
@@ -47,31 +47,6 @@ struct ProcessorTime {
     return {seconds_of(usage.ru_utime), seconds_of(usage.ru_stime)};
   }
 };
-
-std::string shell_word(const fs::path& path) { return "'" + path.string() + "'"; }
-
-double timed_command(const std::string& command) {
-  auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) std::cerr << "failed: " << command << "\n";
-  return seconds_since(start);
-}
-
-template <typename Step>
-double timed(Step&& step) {
-  auto start = Clock::now();
-  step();
-  return seconds_since(start);
-}
-
-void require(const tavi::Status& status, const char* what) {
-  if (!status) throw std::runtime_error(std::string(what) + ": " + status.error().message());
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // One run's seconds, phase by phase.
 struct Run {

@@ -8,9 +8,12 @@
 #include "service/session_token_store.h"
 #include "shell.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,31 @@ using Clock = std::chrono::steady_clock;
 
 inline double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Step>
+double timed(Step&& step) {
+  auto start = Clock::now();
+  step();
+  return seconds_since(start);
+}
+
+inline std::string shell_word(const fs::path& path) { return "'" + path.string() + "'"; }
+
+inline double timed_command(const std::string& command) {
+  auto start = Clock::now();
+  if (std::system(command.c_str()) != 0) std::cerr << "failed: " << command << "\n";
+  return seconds_since(start);
+}
+
+inline void require(const Status& status, const char* what) {
+  if (!status) throw std::runtime_error(std::string(what) + ": " + status.error().message());
+}
+
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Bench {

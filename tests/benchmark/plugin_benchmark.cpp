@@ -1,11 +1,14 @@
 // Plug-in benchmarks against the local service; prints numbers, never fails on them.
 //   plugin_benchmark install <megabytes> [runs]  the hub's install of an archive of that
 //                                                size, phase by phase, beside the fast tools
+//   plugin_benchmark unpack <megabytes> [runs]   unpacking an archive of that size, its
+//                                                entry stored and deflated, beside bsdtar
 //   plugin_benchmark library <bundles>           a "library" call with that many bundles
 
 #include "install_benchmark.h"
 #include "plugin_bench.h"
 #include "plugins/library.h"
+#include "unpack_benchmark.h"
 
 #include <cstdio>
 #include <fstream>
@@ -48,7 +51,8 @@ int main(int argc, char** argv) {
   const int amount = argc > 2 ? std::atoi(argv[2]) : 0;
   const int runs = argc > 3 ? std::atoi(argv[3]) : 3;
   if (what == "install" && amount > 0 && runs > 0) return install_benchmark(amount, runs);
+  if (what == "unpack" && amount > 0 && runs > 0) return unpack_benchmark(amount, runs);
   if (what == "library" && amount > 0) return library_benchmark(amount);
-  std::cerr << "usage: plugin_benchmark install <megabytes> [runs] | library <bundles>\n";
+  std::cerr << "usage: plugin_benchmark install <megabytes> [runs] | unpack <megabytes> [runs] | library <bundles>\n";
   return 2;
 }

@@ -112,12 +112,11 @@ inline void flip_entry_bits(const std::filesystem::path& file, const std::string
   }
 }
 
-// An archive of one entry that zlib deflated with fixed codes, as it codes a short last
-// block: stored by libzip, then declared deflated, with the bytes' CRC-32 and size.
-inline void write_fixed_codes_zip(const std::filesystem::path& file, const std::string& name,
-                                  const std::string& bytes) {
+// The raw deflate stream of bytes (no zlib header), as zlib codes it with that strategy
+// (Z_FIXED: fixed codes, as it codes a short last block).
+inline std::string raw_deflate(const std::string& bytes, int strategy = Z_DEFAULT_STRATEGY) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_FIXED) != Z_OK) {
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, strategy) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
   std::string deflated(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
@@ -129,8 +128,15 @@ inline void write_fixed_codes_zip(const std::filesystem::path& file, const std::
   deflated.resize(stream.total_out);
   deflateEnd(&stream);
   if (status != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  return deflated;
+}
 
-  write_zip(file, {{name, deflated, 0, ZIP_CM_STORE}});
+// An archive of one entry declared deflated, holding data as its compressed bytes and the
+// CRC-32 and size of bytes, in the local header and the central directory alike: stored
+// by libzip, then its method, CRC-32 and size rewritten.
+inline void write_deflated_zip(const std::filesystem::path& file, const std::string& name, const std::string& data,
+                               const std::string& bytes) {
+  write_zip(file, {{name, data, 0, ZIP_CM_STORE}});
   const auto crc = static_cast<std::uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   ZipBytes zip(file);

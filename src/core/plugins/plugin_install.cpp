@@ -1,11 +1,11 @@
 #include "plugins/plugin_install.h"
 
+#include "archive/archive.h"
 #include "base/blocking_step.h"
 #include "base/build_config.h"
 #include "base/json_members.h"
 #include "base/messages.h"
 #include "folder_job/folder_ops.h"
-#include "plugins/archive.h"
 #include "plugins/bundle_identity.h"
 #include "plugins/download.h"
 #include "plugins/library.h"

@@ -1,14 +1,14 @@
+#include "archive/archive.h"
+
+#include "archive/unpack_budget.h"
 #include "plugin_fixture.h"
-#include "plugins/archive.h"
-#include "plugins/entry_reader.h"
-#include "plugins/unpack_budget.h"
-#include "plugins/unpacked_bundle.h"
 #include "zip_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-#include <random>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tavi {
 namespace {
@@ -40,7 +40,8 @@ TEST(Archive, UnpacksNamesAsBsdtarWritesThem) {
                   {"./Plug.vst3/Contents/Resources/moduleinfo.json", "{}", S_IFREG | 0644}});
   ASSERT_TRUE(extract_archive(zip, target));
   EXPECT_EQ(read_file(target / "Plug.vst3" / "Contents" / "Resources" / "moduleinfo.json"), "{}");
-  EXPECT_EQ(find_unpacked_bundle(target), target / "Plug.vst3");
+  EXPECT_EQ(std::vector(fs::directory_iterator(target), fs::directory_iterator()),
+            std::vector{fs::directory_entry(target / "Plug.vst3")});
 }
 
 TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
@@ -56,6 +57,8 @@ TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
       {"backslashes", {"..\\evil.txt", "x"}, "The archive entry ..\\evil.txt leads outside its folder"},
       {"drive", {"C:evil.txt", "x"}, "The archive entry C:evil.txt leads outside its folder"},
       {"link", {"Plug.vst3/link", "/etc/passwd", S_IFLNK | 0777}, "The archive entry Plug.vst3/link is a link"},
+      {"a file in the folder's own place", {".", "x"}, "The archive entry . leads outside its folder"},
+      {"a file in the folder's own place, ./.", {"./.", "x"}, "The archive entry ./. leads outside its folder"},
   };
   for (const auto& [what, entry, message] : cases) {
     const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "box" / "vst3";
@@ -66,6 +69,7 @@ TEST(Archive, RefusesEntriesLeadingOutsideAndLinks) {
     EXPECT_FALSE(fs::exists(temp.path() / "box" / "evil.txt")) << what;
     EXPECT_FALSE(fs::exists(temp.path() / "evil.txt")) << what;
     EXPECT_FALSE(fs::is_symlink(target / "Plug.vst3" / "link")) << what;
+    EXPECT_FALSE(fs::exists(target)) << what;  // refused before anything is written
   }
 }
 
@@ -132,59 +136,6 @@ TEST(Archive, FoldersAndEmptyFilesCountAgainstTheBoundsBeforeWriting) {
   }
 }
 
-TEST(Archive, EveryFileAndFolderTakesABlockAndFilesWholeBlocks) {
-  constexpr std::uint64_t block = file_system_block, most = std::numeric_limits<std::uint64_t>::max();
-  struct Case {
-    const char* what;
-    std::vector<std::pair<std::string, std::uint64_t>> entries;
-    std::uint64_t paths, bytes;
-  } cases[] = {
-      {"the target itself", {{"", 0}}, 0, 0},
-      {"a folder or an empty file", {{"a", 0}}, 1, block},
-      {"the folders above", {{"a/b/c", 0}}, 3, 3 * block},
-      {"a byte", {{"a", 1}}, 1, 2 * block},
-      {"a block", {{"a", block}}, 1, 2 * block},
-      {"a block and a byte", {{"a", block + 1}}, 1, 3 * block},
-      {"shared folders once", {{"a/b/c", 0}, {"a/b/d", 0}, {"a/b", 0}, {"a", 0}}, 4, 4 * block},
-      {"the largest size", {{"a", most}}, 1, most},
-  };
-  for (const auto& [what, entries, paths, bytes] : cases) {
-    UnpackTally tally;
-    for (const auto& [path, size] : entries) tally.add(path, size);
-    EXPECT_EQ(tally.paths(), paths) << what;
-    EXPECT_EQ(tally.bytes(), bytes) << what;
-  }
-  EXPECT_TRUE(check_unpacked_paths(unpacked_path_limit));
-  EXPECT_FALSE(check_unpacked_paths(unpacked_path_limit + 1));
-}
-
-TEST(Archive, UnpackedSizeMustStayBelowTheLimitAndLeaveTheMargin) {
-  constexpr std::uint64_t mib = 1 << 20, gib = 1 << 30, lots = std::uint64_t(1) << 40;
-  constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-  struct Case {
-    std::uint64_t total, free;
-    std::optional<std::string> refusal;
-  } cases[] = {
-      {mib, lots, std::nullopt},
-      {0, free_space_margin, std::nullopt},
-      {unpack_limit, lots, std::nullopt},
-      {unpack_limit, most, std::nullopt},
-      {unpack_limit + 1, lots, "The archive would unpack to 2.1 GB, more than the Hub’s limit of 2 GB"},
-      {3 * gib, 1 * mib, "The archive would unpack to 3 GB, more than the Hub’s limit of 2 GB"},
-      {most, most, "The archive would unpack to 17179869184 GB, more than the Hub’s limit of 2 GB"},
-      {100 * mib, 100 * mib + free_space_margin, std::nullopt},
-      {100 * mib, 100 * mib + free_space_margin - 1,
-       "Not enough free disk space to unpack the archive: it needs 356 MB and 355 MB are free"},
-      {0, 0, "Not enough free disk space to unpack the archive: it needs 256 MB and 0 MB are free"},
-      {gib + gib / 2, gib,
-       "Not enough free disk space to unpack the archive: it needs 1.8 GB and 1 GB are free"},
-  };
-  for (const auto& [total, free, refusal] : cases) {
-    Status status = check_unpacked_size(total, free);
-    EXPECT_EQ(status ? std::nullopt : std::optional(status.error().message()), refusal) << total << " " << free;
-  }
-}
-
 TEST(Archive, EnclosedNames) {
   EXPECT_EQ(enclosed_entry_path("a/b/c.txt"), fs::path("a/b/c.txt"));
   EXPECT_EQ(enclosed_entry_path("a\\b"), fs::path("a/b"));
@@ -200,70 +151,6 @@ TEST(Archive, EnclosedNames) {
   EXPECT_EQ(enclosed_entry_path(std::string_view("a\0b", 3)), std::nullopt);
 }
 
-// Every step-th byte random, the others 'a'.
-std::string mixed_bytes(std::size_t size, std::size_t step) {
-  std::mt19937 random(7);
-  std::string bytes(size, 'a');
-  for (std::size_t i = 0; i < size; i += step) bytes[i] = static_cast<char>(random());
-  return bytes;
-}
-
-TEST(Archive, UnpacksEveryMethodTheReaderKnows) {
-  const std::string bytes = mixed_bytes(3 << 20, 3);  // larger than the pieces it is read in
-  for (zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE, ZIP_CM_BZIP2}) {
-    TempFolder temp;
-    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
-    write_zip(zip, {{"Plug.vst3/big.bin", bytes, 0, method}, {"Plug.vst3/empty.txt", "", 0, method}});
-    ASSERT_TRUE(extract_archive(zip, target)) << method;
-    EXPECT_EQ(read_file(target / "Plug.vst3" / "big.bin"), bytes) << method;
-    EXPECT_EQ(fs::file_size(target / "Plug.vst3" / "empty.txt"), 0u) << method;
-  }
-}
-
-// The inflater may take in the last of an entry's data while the piece it fills is full,
-// holding output back; with fixed codes that happens at some last bytes of a piece's size.
-TEST(Archive, UnpacksADeflatedEntryWhoseDataEndsAsAPieceFills) {
-  std::mt19937 random(11);
-  std::string bytes = mixed_bytes(EntryBuffers::piece_size + 1, 3);
-  for (int variant = 0; variant < 16; ++variant) {
-    for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i) bytes[i] = static_cast<char>(random());
-    TempFolder temp;
-    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
-    write_fixed_codes_zip(zip, "Plug.vst3/a.bin", bytes);
-    Status status = extract_archive(zip, target);
-    ASSERT_TRUE(status) << "variant " << variant << ": " << status.error().message();
-    EXPECT_EQ(read_file(target / "Plug.vst3" / "a.bin"), bytes) << "variant " << variant;
-  }
-}
-
-TEST(Archive, ADamagedOrEncryptedEntryIsTheReadersFailure) {
-  struct Case {
-    const char* what;
-    zip_int32_t method;
-    const char* password;
-    unsigned char mask;  // flipped in the entry's data
-    std::size_t at;
-    std::string message;
-  } cases[] = {
-      {"stored, a byte changed", ZIP_CM_STORE, nullptr, 0x01, 1000, "CRC error"},
-      {"deflated, a byte changed", ZIP_CM_DEFLATE, nullptr, 0x01, 1000, "CRC error"},
-      {"deflated, a block of no known type", ZIP_CM_DEFLATE, nullptr, 0x06, 0, "Zlib error: data error"},
-      {"bzip2, a byte changed", ZIP_CM_BZIP2, nullptr, 0x01, 1000, "Compressed data invalid"},
-      {"encrypted", ZIP_CM_DEFLATE, "secret", 0, 0, "No password provided"},
-  };
-  for (const auto& [what, method, password, mask, at, message] : cases) {
-    TempFolder temp;
-    const fs::path zip = temp.path() / "vst3.zip", target = temp.path() / "vst3";
-    ZipEntry entry{"Plug.vst3/a.bin", mixed_bytes(4096, 1), 0, method};  // deflate stores it as it is
-    entry.password = password;
-    write_zip(zip, {entry});
-    if (mask) flip_entry_bits(zip, entry.name, at, mask);
-    Status status = extract_archive(zip, target);
-    ASSERT_FALSE(status) << what;
-    EXPECT_EQ(status.error().message(), message) << what;
-  }
-}
-
 TEST(Archive, NotAnArchiveIsTheReadersFailure) {
   TempFolder temp;
   write_file(temp.path() / "vst3.zip", "this is not a zip archive");
@@ -273,33 +160,6 @@ TEST(Archive, NotAnArchiveIsTheReadersFailure) {
   Status missing = extract_archive(temp.path() / "none.zip", temp.path() / "vst3");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().message(), "No such file or directory (os error 2)");
-}
-
-TEST(UnpackedBundle, TopLevelFirstThenOneFolderDown) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> folders;
-    std::vector<std::string> files;
-    std::optional<std::string> found;
-  } cases[] = {
-      {"at the top", {"Plug.vst3"}, {}, "Plug.vst3"},
-      {"one down", {"Plug/Plug.vst3"}, {}, "Plug/Plug.vst3"},
-      {"two down", {"A/B/Plug.vst3"}, {}, std::nullopt},
-      {"mac resources skipped", {"__MACOSX/x.vst3", "Plug/Plug.vst3"}, {}, "Plug/Plug.vst3"},
-      {"mac resources only", {"__MACOSX_extra/x.vst3"}, {}, std::nullopt},
-      {"top wins", {"A/Nested.vst3", "Top.vst3"}, {}, "Top.vst3"},
-      {"a file is no bundle", {}, {"Plug.vst3"}, std::nullopt},
-      {"upper case", {"PLUG.VST3"}, {}, "PLUG.VST3"},
-      {"nothing", {}, {"readme.txt"}, std::nullopt},
-  };
-  for (const auto& [what, folders, files, found] : cases) {
-    TempFolder temp;
-    for (const auto& folder : folders) fs::create_directories(temp.path() / folder);
-    for (const auto& file : files) write_file(temp.path() / file, "x");
-    auto bundle = find_unpacked_bundle(temp.path());
-    EXPECT_EQ(bundle, found ? std::optional(temp.path() / *found) : std::nullopt) << what;
-  }
-  EXPECT_EQ(find_unpacked_bundle("/nonexistent/folder"), std::nullopt);
 }
 
 }  // namespace

@@ -1,31 +1,8 @@
-#include "plugins/entry_reader.h"
+#include "archive/entry_reader.h"
+
+#include "archive/reader_error.h"
 
 namespace tavi {
-
-HubError reader_error(zip_error_t* error) { return HubError(zip_error_strerror(error)); }
-
-namespace {
-
-HubError described(zip_error_t& error) {
-  HubError failure = reader_error(&error);
-  zip_error_fini(&error);
-  return failure;
-}
-
-}  // namespace
-
-HubError reader_error(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  return described(error);
-}
-
-HubError reader_error(int code, int system_code) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_error_set(&error, code, system_code);
-  return described(error);
-}
 
 void EntryReader::InflateEnd::operator()(z_stream* stream) const {
   inflateEnd(stream);
@@ -37,9 +14,7 @@ Result<EntryReader> EntryReader::open(zip_t* archive, zip_uint64_t index, EntryB
   if (zip_stat_index(archive, index, 0, &stat) != 0) return reader_error(zip_get_error(archive));
   const bool plain = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_NONE &&
                      (stat.valid & ZIP_STAT_COMP_METHOD) && (stat.valid & ZIP_STAT_CRC);
-  Method method = Method::library;
-  if (plain && stat.comp_method == ZIP_CM_STORE) method = Method::store;
-  if (plain && stat.comp_method == ZIP_CM_DEFLATE) method = Method::deflate;
+  const Method method = plain && stat.comp_method == ZIP_CM_DEFLATE ? Method::deflate : Method::library;
   std::unique_ptr<zip_file_t, EntryCloser> entry(
       zip_fopen_index(archive, index, method == Method::library ? 0 : ZIP_FL_COMPRESSED));
   if (!entry) return reader_error(zip_get_error(archive));
@@ -58,18 +33,7 @@ EntryReader::EntryReader(std::unique_ptr<zip_file_t, EntryCloser> entry, Method 
     : entry_(std::move(entry)), method_(method), expected_crc_(crc), buffers_(&buffers) {}
 
 Result<std::span<const char>> EntryReader::next() {
-  switch (method_) {
-    case Method::store: {
-      Result<std::span<const char>> piece = read_raw();
-      if (!piece) return piece;
-      return checked(*piece);
-    }
-    case Method::deflate:
-      return inflate_next();
-    case Method::library:
-      return read_raw();
-  }
-  return std::span<const char>();
+  return method_ == Method::deflate ? inflate_next() : read_raw();
 }
 
 Result<std::span<const char>> EntryReader::read_raw() {

@@ -1,4 +1,4 @@
-#include "plugins/unpack_budget.h"
+#include "archive/unpack_budget.h"
 
 #include "base/messages.h"
 

@@ -10,8 +10,8 @@ namespace tavi {
 
 // Unpacks every entry of the ZIP archive under target, with its folders. Before anything
 // is written it refuses (with the entry's name) any entry whose name is absolute or leads
-// outside target and any link, and an archive beyond the bounds of unpack_budget.h. What
-// was unpacked before a later failure stays.
+// outside target, a file named as target itself ("."), any link, and an archive beyond
+// the bounds of unpack_budget.h. What was unpacked before a later failure stays.
 Status extract_archive(const std::filesystem::path& archive, const std::filesystem::path& target);
 
 // The entry's name as a path below the target folder (empty for the target itself, as

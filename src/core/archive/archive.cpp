@@ -1,8 +1,10 @@
-#include "plugins/archive.h"
+#include "archive/archive.h"
 
+#include "archive/entry_buffers.h"
+#include "archive/entry_reader.h"
+#include "archive/reader_error.h"
+#include "archive/unpack_budget.h"
 #include "base/messages.h"
-#include "plugins/entry_reader.h"
-#include "plugins/unpack_budget.h"
 
 #include <zip.h>
 
@@ -60,10 +62,12 @@ Result<CheckedEntry> check_entry(zip_t* archive, zip_uint64_t index) {
   auto relative = enclosed_entry_path(name);
   if (!relative) return HubError(messages::archive_entry_outside(name));
   auto mode = unix_mode(archive, index);
+  const bool is_folder = name.back() == '/' || name.back() == '\\' || (mode && S_ISDIR(*mode));
+  // Only a folder may name the target itself ("./"); a file there would take its place.
+  if (relative->empty() && !is_folder) return HubError(messages::archive_entry_outside(name));
   if (mode && S_ISLNK(*mode)) return HubError(messages::archive_entry_link(name));
   Result<std::uint64_t> size = declared_size(archive, index);
   if (!size) return std::move(size).error();
-  const bool is_folder = name.back() == '/' || name.back() == '\\' || (mode && S_ISDIR(*mode));
   return CheckedEntry{index, name, std::move(*relative), is_folder, mode && (*mode & 0111), is_folder ? 0 : *size};
 }
 

@@ -1,36 +1,21 @@
 #pragma once
 
+#include "archive/entry_buffers.h"
 #include "base/result.h"
 
 #include <zip.h>
 #include <zlib.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace tavi {
 
-// A failure of the zip library, with its own description.
-HubError reader_error(zip_error_t* error);
-// A code alone takes the system's reason from errno where the code has one, as the zip
-// library left it.
-HubError reader_error(int code);
-HubError reader_error(int code, int system_code);
-
-// The two pieces an entry is read through, raw and unpacked: large, so that the reads and
-// writes of a big entry are few, and kept from one entry to the next.
-struct EntryBuffers {
-  static constexpr std::size_t piece_size = std::size_t(1) << 20;
-  std::vector<char> raw = std::vector<char>(piece_size);
-  std::vector<char> unpacked = std::vector<char>(piece_size);
-};
-
-// The unpacked bytes of one ZIP entry, read in large pieces. A stored or deflated entry
-// is read raw and inflated here, its CRC-32 checked at the end; any other method or an
-// encrypted entry goes through the zip library's own reader.
+// The unpacked bytes of one ZIP entry, read in large pieces. A deflated entry is read raw
+// and inflated here, its CRC-32 checked at the end. Any other goes through the zip
+// library's own reader, which checks a stored entry's CRC-32 itself and refuses an
+// encrypted one.
 class EntryReader {
 public:
   static Result<EntryReader> open(zip_t* archive, zip_uint64_t index, EntryBuffers& buffers);
@@ -39,7 +24,7 @@ public:
   Result<std::span<const char>> next();
 
 private:
-  enum class Method { store, deflate, library };
+  enum class Method { deflate, library };
   struct EntryCloser {
     void operator()(zip_file_t* entry) const { zip_fclose(entry); }
   };

@@ -16,8 +16,9 @@ namespace tavi {
 inline constexpr std::uint64_t unpack_limit = std::uint64_t(2) << 30;
 inline constexpr std::uint64_t free_space_margin = std::uint64_t(256) << 20;
 
-// The most files and folders an archive may unpack to: as many entries as a ZIP archive
-// holds without its 64-bit extension, and ten times those of a large bundle.
+// The most files and folders an archive may unpack to: 2^16, one more than the 65,535
+// entries a ZIP archive holds without its 64-bit extension, and ten times those of a
+// large bundle.
 inline constexpr std::uint64_t unpacked_path_limit = 65536;
 
 // What a file or folder takes on disk at the least: one block of the file system.
