@@ -8,7 +8,8 @@ namespace {
 class Download : public ServiceTest {};
 
 // /dev/full stands for a full disk: it opens, and every write to it fails with ENOSPC.
-TEST_F(Download, AFailedWriteIsTheAnswer) {
+// The transfer ends at the first failed write: what arrives beside it stays under 1 MiB.
+TEST_F(Download, AFailedWriteIsTheAnswerAndEndsTheTransfer) {
   const std::string path = "/downloads/full-disk.bin";
   struct Case {
     const char* what;
@@ -19,8 +20,10 @@ TEST_F(Download, AFailedWriteIsTheAnswer) {
   };
   for (const auto& [what, error_length] : cases) {
     service().fail({{"path", path}, {"status", 200}, {"long_error", error_length}});
-    Result<std::string> digest =
-        download_to_file(service().client(), service().api() + path, "/dev/full", [](std::uint64_t) {});
+    std::uint64_t received = 0;
+    Result<std::string> digest = download_to_file(service().client(), service().api() + path, "/dev/full",
+                                                  [&](std::uint64_t total) { received = total; });
+    EXPECT_LT(received, std::uint64_t(1) << 20) << what;
     EXPECT_FALSE(digest.ok()) << what << ": the digest " << *digest;
     if (digest.ok()) continue;
     EXPECT_EQ(digest.error(), HubError("No space left on device (os error 28)")) << what;
