@@ -7,7 +7,9 @@
 namespace tavi {
 namespace {
 
-constexpr std::size_t block_size = std::size_t(1) << 20;
+// Bytes arrive at most four blocks ahead of the file, so a failed write ends the
+// transfer within 512 KiB of it.
+constexpr std::size_t block_size = std::size_t(128) << 10;
 constexpr std::size_t block_count = 4;
 
 }  // namespace

@@ -184,7 +184,7 @@ class SettingsStandInTest : public HubFixture, public testing::WithParamInterfac
 // be read: the hub starts on the defaults at once, and the next change writes a file.
 TEST_P(SettingsStandInTest, CountsAsAFileThatCannotBeRead) {
   std::filesystem::create_directories(settings_file().parent_path());
-  GetParam().make(settings_file(), R"({"menuBar":false})", max_settings_file_bytes);
+  const stand_ins::Held held = GetParam().make(settings_file(), R"({"menuBar":false})", max_settings_file_bytes);
   start();
   EXPECT_EQ(host.tray_visible, !GetParam().read);
   EXPECT_EQ(app->settings().load_settings().contains("menuBar"), GetParam().read);

@@ -10,12 +10,18 @@ namespace {
 
 class JsonDepth : public ::testing::TestWithParam<std::size_t> {};
 
+// The third text has an escaped quote in every level's key: a count that took it for the
+// end of the string would see only every other level.
 TEST_P(JsonDepth, ArraysAndObjectsCountAlike) {
   const std::size_t depth = GetParam();
-  std::string objects;
-  for (std::size_t i = 1; i < depth; ++i) objects += R"({"a":)";
+  std::string objects, escaped_keys;
+  for (std::size_t i = 1; i < depth; ++i) {
+    objects += R"({"a":)";
+    escaped_keys += R"({"a\"":)";
+  }
   objects += "[]" + std::string(depth - 1, '}');
-  for (const std::string& text : {nesting::arrays(depth), objects}) {
+  escaped_keys += "[]" + std::string(depth - 1, '}');
+  for (const std::string& text : {nesting::arrays(depth), objects, escaped_keys}) {
     EXPECT_EQ(parse_json(text).has_value(), nesting::within_bound(depth)) << text.substr(0, 40);
     EXPECT_EQ(parse_strict_json(text).has_value(), nesting::within_bound(depth)) << text.substr(0, 40);
   }

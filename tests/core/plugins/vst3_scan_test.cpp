@@ -142,7 +142,7 @@ TEST_P(ModuleInfoStandInTest, CountsAsAFileThatCannotBeRead) {
   write_bundle(root / "Good.vst3", module_info_json("Good", "2"));
   const fs::path description = write_bundle(root / "Odd.vst3", "") / "Contents" / "Resources" / "moduleinfo.json";
   fs::remove(description);
-  GetParam().make(description, module_info_json("Odd", "1"), max_module_info_bytes);
+  const stand_ins::Held held = GetParam().make(description, module_info_json("Odd", "1"), max_module_info_bytes);
 
   std::vector<std::string> expected = {"com.quillonfox.good"};
   if (GetParam().read) expected.push_back("com.quillonfox.odd");
