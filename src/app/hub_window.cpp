@@ -36,6 +36,7 @@ HubWindow::HubWindow(const tavi::WindowSpec& spec, QWebEngineProfile& profile, H
   start.setSourceCode(QString::fromStdString(spec.init_script));
   page->scripts().insert(start);
   setPage(page);
+  page_ = page;
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
     if (handlers_.page_loaded) handlers_.page_loaded();
   });
@@ -55,6 +56,8 @@ void HubWindow::draw_off_screen() {
   setAttribute(Qt::WA_DontShowOnScreen, true);
   show();
 }
+
+void HubWindow::when_drawn(std::function<void()> then) { page_->when_drawn(std::move(then)); }
 
 void HubWindow::start_drag() {
   if (QWindow* window = windowHandle()) window->startSystemMove();

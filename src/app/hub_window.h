@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class HubPage;
 class QWebEngineProfile;
 
 // One frameless window showing a packed page. Its close requests, focus changes and
@@ -29,6 +30,8 @@ public:
   bool on_screen() const { return isVisible() && !testAttribute(Qt::WA_DontShowOnScreen); }
   // Runs the script in the document the window holds, not waited for.
   void run_script(const QString& script) { page()->runJavaScript(script); }
+  // `then` runs once the window shows its page's first paint; not if the window goes first.
+  void when_drawn(std::function<void()> then);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,4 +42,5 @@ private:
 
   QString label_;
   Handlers handlers_;
+  HubPage* page_ = nullptr;
 };

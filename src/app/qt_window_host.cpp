@@ -106,6 +106,10 @@ void QtWindowHost::draw_off_screen(std::string_view label) {
   with_window(label, [](HubWindow& w) { w.draw_off_screen(); });
 }
 
+void QtWindowHost::when_drawn(std::string_view label, std::function<void()> then) {
+  with_window(label, [then = std::move(then)](HubWindow& w) { w.when_drawn(then); });
+}
+
 void QtWindowHost::hide(std::string_view label) {
   with_window(label, [](HubWindow& w) { w.hide(); });
 }

@@ -31,6 +31,7 @@ public:
   void show(std::string_view label) override;
   void show_without_activation(std::string_view label) override;
   void draw_off_screen(std::string_view label) override;
+  void when_drawn(std::string_view label, std::function<void()> then) override;
   void hide(std::string_view label) override;
   void focus(std::string_view label) override;
   void restore(std::string_view label) override;

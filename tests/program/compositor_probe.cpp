@@ -1,24 +1,19 @@
 // Stands in for a compositing manager: owns the screen's _NET_WM_CM_S<n> selection
 // (composites nothing), says "owner" once it does, and holds it until its input ends.
-#include <xcb/xcb.h>
+#include "x_display.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 int main() {
-  int screen_number = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
-  if (xcb_connection_has_error(connection)) {
-    std::fprintf(stderr, "compositor_probe: no X display\n");
-    return 1;
-  }
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  for (int i = 0; i < screen_number; ++i) xcb_screen_next(&screens);
+  std::optional<XDisplay> display = open_x_display("compositor_probe");
+  if (!display) return 1;
+  xcb_connection_t* connection = display->connection;
   xcb_window_t window = xcb_generate_id(connection);
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, display->screen->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-  std::string name = "_NET_WM_CM_S" + std::to_string(screen_number);
+  std::string name = "_NET_WM_CM_S" + std::to_string(display->screen_number);
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
       nullptr);

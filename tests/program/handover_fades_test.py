@@ -1,9 +1,12 @@
 """The splash's hand-over to the main window on an X display without a compositing
 manager, and with one (a stand-in that owns the _NET_WM_CM_S<n> selection). Without one,
 opacity does nothing: the main window stays off the screen while the splash shows, and
-appears with its page drawn once its fade-in begins. With one, the main window is on
-the screen, transparent, under the splash, as before."""
+appears with its page drawn once its fade-in begins; the splash too goes on the screen
+only once its page has drawn, so no sample of the screen after its map shows it blank
+white. With one, the main window is on the screen, transparent, under the splash, as
+before."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -47,6 +50,22 @@ NOTE_ENTERING = """(() => {
 })()"""
 
 
+@contextlib.contextmanager
+def first_frames(probe, size):
+    """Watches the screen while the block runs; gives a dictionary that holds, once the
+    block is done, what the first 0.5 s after the map of a window of that size showed."""
+    with subprocess.Popen([probe, *map(str, size)], stdout=subprocess.PIPE, text=True) as process:
+        if process.stdout.readline().strip() != "watching":
+            raise AssertionError("the first-frames probe cannot watch the display")
+        seen = {}
+        try:
+            yield seen
+            line = process.stdout.readline()
+            seen.update((key, int(value)) for key, value in (pair.split("=") for pair in line.split()))
+        finally:
+            process.kill()
+
+
 def hand_over(program, composited):
     with Hub(program) as hub:
         page = hub.page("index.html")
@@ -77,12 +96,15 @@ def hand_over(program, composited):
         assert not hub.has_page("splash.html")
 
 
-def main(program, compositor_probe):
-    hand_over(program, composited=False)
+def main(program, compositor_probe, first_frames_probe):
+    with first_frames(first_frames_probe, SPLASH_SIZE) as splash:
+        hand_over(program, composited=False)
+    assert splash.get("samples", 0) > 0 and splash["white"] == 0, \
+        f"the splash showed blank white after its map: {splash}"
     with stand_in_compositor(compositor_probe):
         hand_over(program, composited=True)
     print("hand-over fades: passed")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3])

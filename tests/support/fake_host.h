@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavi::testing_fakes {
@@ -32,6 +33,7 @@ public:
     std::function<void()> then;
   };
   std::vector<PendingFade> fades;
+  std::vector<std::pair<std::string, std::function<void()>>> awaiting_frames;
 
   // Ends every running fade, as the UI thread does after its last step.
   void finish_fades() {
@@ -41,6 +43,13 @@ public:
       set_alpha(f.label, f.fade.to >= 1 ? 255 : 0);
       if (f.then) f.then();
     }
+  }
+  // Every window that waits for its page's first paint shows it; one gone meanwhile never does.
+  void draw_frames() {
+    auto waiting = std::move(awaiting_frames);
+    awaiting_frames.clear();
+    for (auto& [label, then] : waiting)
+      if (exists(label)) then();
   }
   void clear() { log.clear(); }
   // The scripts evaluated in one window, in order.
@@ -68,6 +77,9 @@ public:
     act("show_no_activate", label, [&] { visible.emplace(label); });
   }
   void draw_off_screen(std::string_view label) override { act("draw_off_screen", label); }
+  void when_drawn(std::string_view label, std::function<void()> then) override {
+    act("when_drawn", label, [&] { awaiting_frames.emplace_back(label, std::move(then)); });
+  }
   void hide(std::string_view label) override {
     act("hide", label, [&] { visible.erase(std::string(label)); });
   }

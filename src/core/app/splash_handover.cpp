@@ -56,12 +56,21 @@ void SplashHandover::on_splash_loaded() {
   }
   host_.evaluate(splash_label, splash_init_script(identity::version));
   for (SplashStep& step : queued) splash_step(std::move(step));
+  // The card's intro starts before its first frame, so a splash drawn off the screen goes
+  // on the screen showing the intro's start.
+  host_.evaluate(splash_label, "splashIn()");
   fades_.show_transparent(splash_label);
+  // The start stays the page load: a splash that waits for its first frame off the screen
+  // shows that much less, and the hand-over keeps its times.
+  fades_.when_ready_to_fade_in(splash_label, [this] { splash_appears(); });
+  if (page_ready_.load()) on_page_ready();
+}
+
+void SplashHandover::splash_appears() {
+  if (main_shown_.load()) return;  // the splash has given way meanwhile
   fades_.begin_fade_in(splash_label);
   host_.focus(splash_label);
-  host_.evaluate(splash_label, "splashIn()");
   host_.fade(splash_label, fade_in_splash, {});
-  if (page_ready_.load()) on_page_ready();
 }
 
 void SplashHandover::on_main_loaded() {

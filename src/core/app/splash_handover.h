@@ -46,6 +46,7 @@ private:
     std::vector<SplashStep> steps;  // arrived before the splash page had loaded
   };
 
+  void splash_appears();  // shown, focused and fading in
   void hand_over_to_main(Seconds delay);
   void reveal_main_window();
 

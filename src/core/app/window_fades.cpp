@@ -22,6 +22,19 @@ void WindowFades::show_transparent(std::string_view label) {
   }
 }
 
+void WindowFades::when_ready_to_fade_in(std::string_view label, std::function<void()> then) {
+  bool off_screen = false;
+  {
+    std::lock_guard lock(lock_);
+    off_screen = off_screen_.contains(label);
+  }
+  if (off_screen) {
+    host_.when_drawn(label, std::move(then));
+  } else {
+    then();
+  }
+}
+
 void WindowFades::begin_fade_in(std::string_view label) {
   {
     std::lock_guard lock(lock_);

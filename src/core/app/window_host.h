@@ -60,6 +60,9 @@ public:
   // Shown for the page, which lays itself out and draws, but not put on the screen; a
   // later show puts it there.
   virtual void draw_off_screen(std::string_view label) = 0;
+  // `then` runs on the UI thread once the window shows its page's first paint, on the
+  // screen or off it; never for a window that is gone first.
+  virtual void when_drawn(std::string_view label, std::function<void()> then) = 0;
   virtual void hide(std::string_view label) = 0;
   virtual void focus(std::string_view label) = 0;
   virtual void restore(std::string_view label) = 0;  // from minimised

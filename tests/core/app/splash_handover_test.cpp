@@ -54,8 +54,8 @@ TEST_F(HandoverTest, NormalStartMovesThroughEveryMoment) {
                           std::string("eval splash ") + init_script,
                           R"(eval splash splashStep("Checking your account", "", 0))",
                           R"(eval splash splashStep("Looking \"for\" updates", "a\\b", 0.5))",
-                          "alpha splash 0", "show_no_activate splash", "focus splash",
-                          "eval splash splashIn()", "fade splash 0.42 0->1"}));
+                          "eval splash splashIn()", "alpha splash 0", "show_no_activate splash",
+                          "focus splash", "fade splash 0.42 0->1"}));
 
   host.clear();
   runtime.run_until(1.05);

@@ -19,12 +19,19 @@ TEST_F(UnfadedHandoverTest, TheMainWindowGoesOnTheScreenWhenItsFadeInBegins) {
   start();
   runtime.run_until(1);
   host.clear();
-  app->on_page_loaded("splash");  // T: the splash's fade-in begins at once
+  app->on_page_loaded("splash");  // T: drawn off the screen until its page has drawn
   ASSERT_FALSE(host.log.empty());
   EXPECT_EQ(std::vector<std::string>(host.log.begin() + 1, host.log.end()),  // after splashInit
-            (std::vector<std::string>{"alpha splash 0", "draw_off_screen splash",
-                                      "show_no_activate splash", "focus splash",
-                                      "eval splash splashIn()", "fade splash 0.42 0->1"}));
+            (std::vector<std::string>{"eval splash splashIn()", "alpha splash 0",
+                                      "draw_off_screen splash", "when_drawn splash"}));
+  EXPECT_FALSE(host.visible.contains("splash"));
+
+  // Its first frame: the splash goes on the screen and its fade-in begins.
+  host.clear();
+  runtime.run_until(1.05);
+  host.draw_frames();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"show_no_activate splash", "focus splash",
+                                                "fade splash 0.42 0->1"}));
   host.finish_fades();
 
   host.clear();
@@ -54,10 +61,52 @@ TEST_F(UnfadedHandoverTest, TheMainWindowGoesOnTheScreenWhenItsFadeInBegins) {
   EXPECT_TRUE(host.visible.contains("main"));
 }
 
+// The frame wait moves only the splash's appearance: the hand-over keeps its times,
+// counted from the splash page's load.
+TEST_F(UnfadedHandoverTest, AReadyBeforeTheFirstFrameStartsTheHandOverAtTheLoad) {
+  start();
+  runtime.run_until(0.5);
+  call("ready");
+  runtime.run_until(1);
+  host.clear();
+  app->on_page_loaded("splash");  // T, and R
+  EXPECT_EQ(std::vector<std::string>(host.log.begin() + 1, host.log.end()),
+            (std::vector<std::string>{"eval splash splashIn()", "alpha splash 0",
+                                      "draw_off_screen splash", "when_drawn splash",
+                                      "alpha main 0", "draw_off_screen main", "focus splash",
+                                      "eval splash splashDone && splashDone()"}));
+
+  host.clear();
+  runtime.run_until(1.2);
+  host.draw_frames();
+  EXPECT_EQ(host.log, (std::vector<std::string>{"show_no_activate splash", "focus splash",
+                                                "fade splash 0.42 0->1"}));
+  host.finish_fades();
+
+  host.clear();
+  runtime.run_until(3.79);
+  EXPECT_TRUE(host.log.empty());
+  runtime.run_until(3.8);
+  EXPECT_EQ(host.log, std::vector<std::string>{"fade splash 0.42 1->0"});
+}
+
+TEST_F(UnfadedHandoverTest, ASplashWhoseFirstFrameComesAfterItGaveWayNeverShows) {
+  start();
+  runtime.run_until(1);
+  app->on_page_loaded("splash");
+  call("ready");
+  runtime.run_until(3.8);  // the splash's fade-out has begun
+  host.clear();
+  host.draw_frames();
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_FALSE(host.visible.contains("splash"));
+}
+
 TEST_F(UnfadedHandoverTest, ATrayClickUnderTheSplashShowsTheMainWindowOpaque) {
   start();
   runtime.run_until(1);
   app->on_page_loaded("splash");
+  host.draw_frames();
   call("ready");
   host.clear();
   app->on_tray_icon_event(TrayIconEvent::left_click_released);
